@@ -1,0 +1,39 @@
+import { defineConfig } from 'vite'
+import vue from '@vitejs/plugin-vue'
+import { fileURLToPath, URL } from 'node:url'
+import { gzipTwins } from './build-tools/gzip-twins'
+
+export default defineConfig({
+  base: '/',
+  plugins: [vue(), gzipTwins()],
+  resolve: {
+    alias: {
+      '/@': fileURLToPath(new URL('./src', import.meta.url)),
+      '/$': fileURLToPath(new URL('./src/modules', import.meta.url)),
+      '/#': fileURLToPath(new URL('./src/plugins', import.meta.url)),
+      '/~': fileURLToPath(new URL('./packages', import.meta.url)),
+    },
+  },
+  server: { port: 1420, strictPort: true },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    target: 'es2020',
+    reportCompressedSize: true,
+    chunkSizeWarningLimit: 4096,
+    rollupOptions: {
+      output: {
+        entryFileNames: 'static/js/[name]-[hash].js',
+        chunkFileNames: 'static/js/[name]-[hash].js',
+        assetFileNames: (info) => {
+          const name = info.names?.[0] ?? info.name ?? ''
+          const ext = name.split('.').pop() ?? ''
+          if (ext === 'css') return 'static/css/[name]-[hash][extname]'
+          if (['woff2', 'woff', 'ttf'].includes(ext)) return 'static/woff2/[name]-[hash][extname]'
+          if (['png', 'jpg', 'jpeg', 'gif', 'webp', 'svg'].includes(ext)) return 'static/png/[name]-[hash][extname]'
+          return 'static/[ext]/[name]-[hash][extname]'
+        },
+      },
+    },
+  },
+})
