@@ -22,7 +22,7 @@ console: setup
 	npm run build
 
 $(CMAKE_DIR)/CMakeCache.txt: | build/.setup-stamp
-	cmake -S shell -B $(CMAKE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S shell -B $(CMAKE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_OUTPUT_DIR=$(CURDIR)/build
 
 build: console $(CMAKE_DIR)/CMakeCache.txt
 	cmake --build $(CMAKE_DIR) -j $(JOBS)
