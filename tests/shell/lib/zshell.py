@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Drives the Zorvik test shell from X11 tests: start it with private home and data folders, wait
+for the lines it prints, send control commands, click with xdotool. Standard library only.
+
+Python tests use the Shell class; bash tests use the command line (see shell.sh and README.md).
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+EVENT = "ZORVIK_EVENT "
+REPLY = "ZORVIK_REPLY "
+
+
+class ShellError(Exception):
+    pass
+
+
+def read_lines(log_path):
+    try:
+        with open(log_path, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def matches(event, want):
+    for key, value in want.items():
+        if key not in event:
+            return False
+        got = event[key]
+        if isinstance(value, str) and not isinstance(got, str):
+            got = json.dumps(got)
+        if got != value:
+            return False
+    return True
+
+
+def wait_event(log_path, want, timeout=30.0, since=0, pid=None):
+    """Returns the first event at line index >= since whose members equal `want`."""
+    deadline = time.monotonic() + timeout
+    while True:
+        lines = read_lines(log_path)
+        for line in lines[since:]:
+            if line.startswith(EVENT):
+                try:
+                    ev = json.loads(line[len(EVENT):])
+                except ValueError:
+                    continue
+                if matches(ev, want):
+                    return ev
+        if pid is not None and not alive(pid):
+            raise ShellError(f"shell exited while waiting for {want}")
+        if time.monotonic() > deadline:
+            raise ShellError(f"timed out after {timeout}s waiting for event {want}")
+        time.sleep(0.05)  # polling a file; the wait itself is bounded by the deadline
+
+
+def wait_reply(log_path, cid, timeout=30.0, pid=None):
+    deadline = time.monotonic() + timeout
+    while True:
+        for line in read_lines(log_path):
+            if line.startswith(REPLY):
+                try:
+                    rep = json.loads(line[len(REPLY):])
+                except ValueError:
+                    continue
+                if rep.get("id") == cid:
+                    return rep
+        if pid is not None and not alive(pid):
+            raise ShellError(f"shell exited before answering command {cid}")
+        if time.monotonic() > deadline:
+            raise ShellError(f"timed out after {timeout}s waiting for the reply to command {cid}")
+        time.sleep(0.02)
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    try:  # a zombie child counts as gone
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().split(") ")[-1][0] != "Z"
+    except OSError:
+        return False
+
+
+def send(fifo, command, log_path, timeout=30.0, pid=None):
+    cid = time.time_ns()
+    command = dict(command, id=cid)
+    with open(fifo, "w", encoding="utf-8") as f:
+        f.write(json.dumps(command) + "\n")
+    rep = wait_reply(log_path, cid, timeout, pid)
+    if not rep.get("ok"):
+        raise ShellError(f"command {command.get('cmd')} failed: {rep.get('error')}")
+    return rep.get("value")
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def click(x, y, button=1, hold_ms=0):
+    xdotool("mousemove", "--sync", int(x), int(y))
+    if hold_ms:
+        xdotool("mousedown", button)
+        time.sleep(hold_ms / 1000.0)
+        xdotool("mouseup", button)
+    else:
+        xdotool("click", button)
+
+
+class Shell:
+    """One running test shell with its own HOME and XDG folders under a temporary directory."""
+
+    def __init__(self, binary=None, env=None, prefix=None, workdir=None):
+        self.binary = binary or os.environ.get("ZORVIK_TEST_BIN")
+        if not self.binary:
+            raise ShellError("ZORVIK_TEST_BIN is not set")
+        self.dir = workdir or tempfile.mkdtemp(prefix="zorvik-shell.")
+        self.own_dir = workdir is None
+        self.home = os.path.join(self.dir, "home")
+        for sub in ("", ".config", ".local/share", ".cache", "runtime"):
+            os.makedirs(os.path.join(self.home, sub), exist_ok=True)
+        os.chmod(os.path.join(self.home, "runtime"), 0o700)
+        self.log = os.path.join(self.dir, "stdout.log")
+        self.err = os.path.join(self.dir, "stderr.log")
+        self.fifo = os.path.join(self.dir, "control")
+        if not os.path.exists(self.fifo):
+            os.mkfifo(self.fifo)
+        e = dict(os.environ)
+        e.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                 XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
+                 XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                 XDG_RUNTIME_DIR=os.path.join(self.home, "runtime"))
+        e.update(env or {})
+        # Hold the fifo open for writing ourselves so the shell never sees end of input early.
+        self._rfd = os.open(self.fifo, os.O_RDONLY | os.O_NONBLOCK)
+        self._wfd = os.open(self.fifo, os.O_WRONLY)
+        os.set_blocking(self._rfd, True)
+        out = open(self.log, "w")
+        err = open(self.err, "w")
+        argv = (prefix or []) + [self.binary]
+        self.proc = subprocess.Popen(argv, stdin=self._rfd, stdout=out, stderr=err, env=e, cwd=self.dir)
+        os.close(self._rfd)
+        out.close()
+        err.close()
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def lines(self):
+        return read_lines(self.log)
+
+    def mark(self):
+        return len(self.lines())
+
+    def wait(self, timeout=30.0, since=0, **want):
+        return wait_event(self.log, want, timeout, since, self.pid)
+
+    def cmd(self, cmd, timeout=30.0, **args):
+        cid = time.time_ns()
+        os.write(self._wfd, (json.dumps(dict(args, cmd=cmd, id=cid)) + "\n").encode())
+        rep = wait_reply(self.log, cid, timeout, self.pid)
+        if not rep.get("ok"):
+            raise ShellError(f"command {cmd} failed: {rep.get('error')}")
+        return rep.get("value")
+
+    def eval(self, window, js, timeout=30.0):
+        """Runs `js` as the body of an async function in the window's page; returns its JSON value."""
+        return self.cmd("eval", timeout=timeout, window=window, js=js)
+
+    def stderr(self):
+        with open(self.err, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def exit_code(self, timeout=20.0):
+        return self.proc.wait(timeout)
+
+    def stop(self, timeout=10.0):
+        """Asks the shell to quit, then ends it by PID if it does not; returns its exit code."""
+        if self.proc.poll() is None:
+            try:
+                os.write(self._wfd, (json.dumps({"cmd": "quit", "id": 0}) + "\n").encode())
+                self.proc.wait(timeout)
+            except (OSError, subprocess.TimeoutExpired):
+                self.proc.send_signal(signal.SIGTERM)
+                try:
+                    self.proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    self.proc.kill()
+                    self.proc.wait()
+        try:
+            os.close(self._wfd)
+        except OSError:
+            pass
+        return self.proc.returncode
+
+    def cleanup(self):
+        self.stop()
+        if self.own_dir and not os.environ.get("ZORVIK_KEEP_TMP"):
+            shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if exc[0] is not None:
+            sys.stderr.write("---- shell stdout ----\n" + "\n".join(self.lines()[-80:]) + "\n")
+            sys.stderr.write("---- shell stderr ----\n" + self.stderr()[-6000:] + "\n")
+        self.cleanup()
+
+
+def main(argv):
+    """Command line used by shell.sh:
+    wait LOG [--since N] [--timeout S] [--pid P] key=value...   prints the event's JSON
+    send FIFO LOG JSON [--timeout S] [--pid P]                   prints the reply's value as JSON
+    count LOG                                                   prints the number of lines so far
+    """
+    if not argv:
+        print(main.__doc__, file=sys.stderr)
+        return 2
+    op, rest = argv[0], argv[1:]
+    opts = {"--since": 0, "--timeout": 30.0, "--pid": None}
+    pos = []
+    i = 0
+    while i < len(rest):
+        if rest[i] in opts:
+            opts[rest[i]] = rest[i + 1]
+            i += 2
+        else:
+            pos.append(rest[i])
+            i += 1
+    pid = int(opts["--pid"]) if opts["--pid"] else None
+    try:
+        if op == "wait":
+            want = {}
+            for kv in pos[1:]:
+                k, _, v = kv.partition("=")
+                want[k] = v
+            ev = wait_event(pos[0], want, float(opts["--timeout"]), int(opts["--since"]), pid)
+            print(json.dumps(ev))
+        elif op == "send":
+            value = send(pos[0], json.loads(pos[2]), pos[1], float(opts["--timeout"]), pid)
+            print(json.dumps(value))
+        elif op == "count":
+            print(len(read_lines(pos[0])))
+        else:
+            print(main.__doc__, file=sys.stderr)
+            return 2
+    except ShellError as e:
+        print(f"zshell: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
