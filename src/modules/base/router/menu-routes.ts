@@ -1,0 +1,158 @@
+// Pure building blocks of the menu store: route entries from menu records, the menu tree, the home
+// page choice and the services' permission flags.
+import type { MenuRecord, MenuRoute } from './types'
+
+/** The path a menu record is reached at: a missing leading "/" is added, an empty one is "/<id>". */
+export function menuPath(record: Pick<MenuRecord, 'router' | 'id'>): string {
+  const r = (record.router ?? '').trim()
+  if (!r) return '/' + record.id
+  return r.startsWith('/') ? r : '/' + r
+}
+
+/** A route entry made of a directory or menu record. */
+export function toMenuRoute(record: MenuRecord): MenuRoute {
+  const { meta, isShow, ...rest } = record
+  return {
+    ...rest,
+    path: menuPath(record),
+    isShow: isShow === undefined || isShow === null ? true : Boolean(isShow),
+    meta: {
+      ...(meta ?? {}),
+      label: record.name,
+      keepAlive: record.keepAlive || 0,
+    },
+    name: `${record.name}-${record.id}`,
+    children: [],
+  }
+}
+
+/** Route entries of every record that is not a button. */
+export function toMenuRoutes(menus: MenuRecord[]): MenuRoute[] {
+  return menus.filter((m) => Number(m.type) !== 2).map(toMenuRoute)
+}
+
+/** Flattens a built-in menu list (nested through `children`): entries without `id` are numbered
+ * from 1, entries without `parentId` take their parent's id (0 at the root). */
+export function flattenLocalMenus(list: any[]): MenuRecord[] {
+  const out: MenuRecord[] = []
+  let next = 1
+  const walk = (items: any[], parentId: number) => {
+    for (const item of items ?? []) {
+      const { children, ...rest } = item
+      const id = rest.id ?? next++
+      out.push({ ...rest, id, parentId: rest.parentId ?? parentId })
+      if (Array.isArray(children)) walk(children, id)
+    }
+  }
+  walk(list, 0)
+  return out
+}
+
+/** Links entries by `parentId` after a stable sort by `orderNum`; an entry whose parent is not in
+ * the list is a root. The entries themselves become the tree's nodes. */
+export function buildMenuTree<T extends { id: any; parentId?: any; orderNum?: any; children?: T[] }>(
+  entries: T[],
+): T[] {
+  const sorted = entries
+    .map((e, i) => ({ e, i }))
+    .sort((a, b) => (Number(a.e.orderNum) || 0) - (Number(b.e.orderNum) || 0) || a.i - b.i)
+    .map((x) => x.e)
+  const byId = new Map<any, T>()
+  for (const e of sorted) {
+    e.children = []
+    byId.set(e.id, e)
+  }
+  const roots: T[] = []
+  for (const e of sorted) {
+    const parent = e.parentId === undefined || e.parentId === null ? undefined : byId.get(e.parentId)
+    if (parent && parent !== e) parent.children!.push(e)
+    else roots.push(e)
+  }
+  return roots
+}
+
+/** The path of the first menu (type 1) in depth-first order, or "". */
+export function getMenuPath(node: MenuRoute | MenuRoute[] | undefined | null): string {
+  const list = Array.isArray(node) ? node : node ? [node] : []
+  for (const e of list) {
+    if (Number(e.type) === 1) return e.path
+    if (Number(e.type) === 0) {
+      const p = getMenuPath(e.children)
+      if (p) return p
+    }
+  }
+  return ''
+}
+
+export interface HomeChoice {
+  /** The menus (type 1), plus the redirect from the home entry's own path when it has one. */
+  routes: MenuRoute[]
+  home?: MenuRoute
+}
+
+/** Picks the home page (the first menu of the tree) and turns it into the route "/" named "home";
+ * its own path becomes a redirect to "/". Mutates the entries, which the tree shares. */
+export function chooseHome(entries: MenuRoute[], tree: MenuRoute[]): HomeChoice {
+  const homePath = getMenuPath(tree)
+  let home: MenuRoute | undefined
+  for (const e of entries) {
+    const isHome = homePath !== '' && e.path === homePath
+    e.meta.isHome = isHome
+    if (isHome) {
+      home = e
+      break
+    }
+  }
+  const routes = entries.filter((e) => Number(e.type) === 1)
+  if (home) {
+    if (home.path !== '/') {
+      routes.push({
+        id: -1,
+        type: 1,
+        name: 'homeRedirect',
+        path: home.path,
+        redirect: '/',
+        isShow: false,
+        meta: {},
+        children: [],
+      })
+    }
+    home.path = '/'
+    home.name = 'home'
+  }
+  return { routes, home }
+}
+
+/** Sets `_permission` on every service of the tree: key k of the namespace "admin/x/y" is granted
+ * when a permission string, with ":" read as "/", contains "x/y/k". */
+export function applyServicePermissions(
+  root: unknown,
+  perms: string[],
+  log: (msg: string, node?: unknown) => void = (m, n) => console.error(m, n),
+): void {
+  const slashed = perms.map((p) => String(p).replace(/:/g, '/'))
+  const seen = new Set<unknown>()
+  const walk = (node: any) => {
+    if (!node || typeof node !== 'object' || seen.has(node)) return
+    seen.add(node)
+    if (node.permission && typeof node.permission === 'object') {
+      if (!node.namespace) {
+        log('namespace is required', node)
+        return
+      }
+      const ns = String(node.namespace).replace('admin/', '')
+      const granted: Record<string, boolean> = {}
+      for (const key of Object.keys(node.permission)) {
+        const want = `${ns}/${key}`
+        granted[key] = slashed.some((p) => p.includes(want))
+      }
+      node._permission = granted
+      return
+    }
+    for (const k of Object.keys(node)) {
+      if (k.startsWith('_')) continue
+      walk(node[k])
+    }
+  }
+  walk(root)
+}

@@ -1,0 +1,72 @@
+// View files a menu's `viewPath` can name, and the records the router registers for found routes.
+import type { Component } from 'vue'
+import type { RouteRecordRaw } from 'vue-router'
+import type { RouteCandidate } from './types'
+
+export type ViewLoader = () => Promise<Component | { default: Component }>
+export type ViewTable = Record<string, ViewLoader>
+
+/** Every view and page file of every module, keyed "/src/modules/<module>/(views|pages)/...". */
+export function moduleViewTable(): ViewTable {
+  return import.meta.glob(['/src/modules/*/views/**/*.vue', '/src/modules/*/pages/**/*.vue']) as ViewTable
+}
+
+/** True for an absolute http: or https: address; anything else is never framed or linked. */
+export function isHttpUrl(value: unknown): value is string {
+  if (typeof value !== 'string' || !/^https?:\/\//i.test(value.trim())) return false
+  try {
+    const u = new URL(value.trim())
+    return (u.protocol === 'http:' || u.protocol === 'https:') && u.host !== ''
+  } catch {
+    return false
+  }
+}
+
+/** The table key for a view path, with the first legacy folder segment removed. */
+export function viewKey(viewPath: string, legacyFolder: string): string {
+  let p = viewPath.replace(/^\/+/, '')
+  if (legacyFolder) {
+    const i = p.indexOf(legacyFolder)
+    if (i >= 0) p = p.slice(0, i) + p.slice(i + legacyFolder.length)
+  }
+  return '/src/' + p
+}
+
+export interface RegistrationDeps {
+  views: ViewTable
+  frameView: ViewLoader | Component
+  legacyFolder: string
+}
+
+export interface Registration {
+  record: RouteRecordRaw
+  /** "index" for a view inside the layout; undefined for a page at top level. */
+  parent?: 'index'
+}
+
+/** What `append` registers for a found route. A route whose view cannot be found (no view path, an
+ * unknown view file, or an address that is not http(s)) is sent to "/404". */
+export function toRegistration(route: RouteCandidate, deps: RegistrationDeps): Registration {
+  const r: any = { ...route }
+  r.meta = { ...(route.meta ?? {}) }
+  delete r.children
+  const viewPath: string | undefined = typeof r.viewPath === 'string' && r.viewPath ? r.viewPath : undefined
+  if (!r.component && !r.components) {
+    if (viewPath && /^http/i.test(viewPath)) {
+      if (isHttpUrl(viewPath)) {
+        r.meta.iframeUrl = viewPath.trim()
+        r.component = deps.frameView
+      }
+    } else if (viewPath) {
+      const loader = deps.views[viewKey(viewPath, deps.legacyFolder)]
+      if (loader) r.component = loader
+    }
+    if (!r.component && !r.redirect) r.redirect = '/404'
+  }
+  r.props = true
+  r.meta.dynamic = true
+  const topLevel = Boolean(r.isPage) || Boolean(viewPath && viewPath.includes('/pages/'))
+  // Vue Router refuses unknown option types on `name`; menu names are strings already.
+  if (r.name !== undefined && typeof r.name !== 'string' && typeof r.name !== 'symbol') r.name = String(r.name)
+  return { record: r as RouteRecordRaw, parent: topLevel ? undefined : 'index' }
+}

@@ -1,0 +1,98 @@
+// Menus and permissions of the signed-in user, from the server's "permmenu" reply.
+import { defineStore } from 'pinia'
+import { reactive, ref } from 'vue'
+import { usePorts } from '../ports'
+import { currentRouter } from '../router/current'
+import {
+  applyServicePermissions,
+  buildMenuTree,
+  chooseHome,
+  flattenLocalMenus,
+  getMenuPath,
+  toMenuRoutes,
+} from '../router/menu-routes'
+import type { MenuRecord, MenuRoute, PermMenuReply } from '../router/types'
+
+export const MENU_GROUP_KEY = 'base.menuGroup'
+export const MENU_PERMS_KEY = 'base.menuPerms'
+
+function storedList<T>(key: string, ok: (x: unknown) => boolean): T[] {
+  try {
+    const v = usePorts().storage.get(key)
+    return Array.isArray(v) ? (v.filter(ok) as T[]) : []
+  } catch {
+    return []
+  }
+}
+
+export const useMenuStore = defineStore('menu', () => {
+  const ports = usePorts()
+
+  const all = ref<MenuRecord[]>([])
+  const routes = ref<MenuRoute[]>([])
+  const group = ref<MenuRoute[]>(storedList<MenuRoute>(MENU_GROUP_KEY, (x) => !!x && typeof x === 'object'))
+  const list = ref<MenuRoute[]>([])
+  const perms = ref<string[]>(storedList<string>(MENU_PERMS_KEY, (x) => typeof x === 'string'))
+
+  function setPerms(value: string[]) {
+    perms.value = Array.isArray(value) ? value.filter((x) => typeof x === 'string') : []
+    ports.storage.set(MENU_PERMS_KEY, perms.value)
+    let root: unknown
+    try {
+      root = ports.service()
+    } catch {
+      root = undefined
+    }
+    if (root) applyServicePermissions(root, perms.value)
+  }
+
+  function setMenu(index = 0) {
+    if (ports.useAppStore().info.menu.isGroup) {
+      const roots = group.value.filter((e) => e.isShow)
+      list.value = roots[index]?.children ?? []
+    } else {
+      list.value = group.value
+    }
+  }
+
+  function setGroup(entries: MenuRoute[]) {
+    group.value = buildMenuTree(entries.map((e) => reactive(e) as MenuRoute))
+    ports.storage.set(MENU_GROUP_KEY, group.value)
+  }
+
+  function setRoutes(entries: MenuRoute[]) {
+    const chosen = chooseHome(
+      entries.map((e) => reactive(e) as MenuRoute),
+      group.value,
+    )
+    if (chosen.home) {
+      currentRouter()?.del('home')
+      currentRouter()?.del('homeRedirect')
+    }
+    routes.value = chosen.routes
+  }
+
+  function getPath(node?: MenuRoute | MenuRoute[]) {
+    return getMenuPath(node ?? group.value)
+  }
+
+  /** Loads menus and permissions (from the server unless the configuration lists menus). */
+  async function get() {
+    const local = ports.menuList()
+    let reply: PermMenuReply
+    if (Array.isArray(local) && local.length > 0) {
+      reply = { menus: flattenLocalMenus(local) }
+    } else {
+      reply = (await ports.service().base.comm.permmenu()) ?? {}
+    }
+    all.value = Array.isArray(reply.menus) ? reply.menus : []
+    const entries = toMenuRoutes(all.value)
+    setPerms(Array.isArray(reply.perms) ? reply.perms : [])
+    setGroup(entries)
+    setRoutes(entries)
+    setMenu(0)
+    return group.value
+  }
+
+  return { all, routes, group, list, perms, get, setPerms, setMenu, setRoutes, setGroup, getPath }
+})
