@@ -1,0 +1,23 @@
+// The translation engine over the message table.
+import { createI18n } from 'vue-i18n'
+import { messages } from './messages'
+
+export const FALLBACK_LOCALE = 'zh-cn'
+
+/**
+ * A translation engine for a locale. A key that the locale lacks is looked up in "zh-cn"; a key
+ * missing there too is shown as it stands, which is its simplified-Chinese text.
+ */
+export function createConsoleI18n(locale: string) {
+  return createI18n({
+    legacy: false,
+    globalInjection: true,
+    locale,
+    fallbackLocale: FALLBACK_LOCALE,
+    messages,
+    // Untranslated texts are expected (server data, names); keep the console log quiet.
+    missingWarn: false,
+    fallbackWarn: false,
+    warnHtmlMessage: false,
+  })
+}

@@ -1,0 +1,4 @@
+import { defineGroup } from './define'
+
+// Rich-text editor.
+export default defineGroup('editor-wang', [['请输入', 'Please enter', '請輸入']])

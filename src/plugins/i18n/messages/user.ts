@@ -1,0 +1,23 @@
+import { defineGroup } from './define'
+
+// User picker.
+export default defineGroup('user', [
+  ['选择用户', 'Choose users', '選擇用戶'],
+  ['用户名', 'User name', '用戶名'],
+  ['姓名', 'Full name', '姓名'],
+  ['昵称', 'Nickname', '暱稱'],
+  ['头像', 'Avatar', '頭像'],
+  ['手机号码', 'Mobile number', '手機號碼'],
+  ['邮箱', 'Email', '郵箱'],
+  ['状态', 'Status', '狀態'],
+  ['部门名称', 'Department name', '部門名稱'],
+  ['角色', 'Roles', '角色'],
+  ['备注', 'Remark', '備註'],
+  ['创建时间', 'Created at', '創建時間'],
+  ['启用', 'Enable', '啟用'],
+  ['禁用', 'Disable', '禁用'],
+  ['搜索用户名、姓名', 'Search user name, full name', '搜索用戶名、姓名'],
+  ['用户列表', 'User list', '用戶列表'],
+  ['选择部门', 'Choose department', '選擇部門'],
+  ['请选择部门', 'Please choose a department', '請選擇部門'],
+])
