@@ -1,0 +1,11 @@
+#pragma once
+#include "lib/platform_app.hpp"
+#include "platform/builder.hpp"
+
+namespace zorvik {
+
+// Installs the command handler, registers the eight services in their fixed order, installs the
+// start-up step.
+platform::Builder configure_builder(platform::Builder builder);
+
+}  // namespace zorvik

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+#include "lib/platform_app.hpp"
+
+namespace zorvik {
+
+// "quit" ends the program with exit code 0; any other entry is ignored.
+void handle_tray_menu_event(platform::App& app, const std::string& entry_id);
+
+}  // namespace zorvik

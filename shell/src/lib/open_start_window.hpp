@@ -1,0 +1,15 @@
+#pragma once
+#include "lib/platform_app.hpp"
+#include "platform/result.hpp"
+
+namespace zorvik {
+
+inline constexpr const char* kStoreFile = "app_data.json";
+
+// The window the shell starts with: "main" for a signed-in operator, "login" otherwise.
+platform::WindowOptions start_window_options(bool signed_in);
+
+// Reads the login flag from the store and opens the start window.
+platform::Result<void> open_start_window(platform::App& app);
+
+}  // namespace zorvik

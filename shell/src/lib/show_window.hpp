@@ -1,0 +1,11 @@
+#pragma once
+#include <string_view>
+
+#include "lib/platform_app.hpp"
+
+namespace zorvik {
+
+// Shows, focuses and un-minimises the window when it exists; every error is ignored.
+void show_window(platform::App& app, std::string_view label);
+
+}  // namespace zorvik
