@@ -1,5 +1,41 @@
-import { createApp, h } from 'vue'
+// Entry of every console window: build the app, start it, mount it. Kept short on purpose: the
+// web view must not sit in long awaits at the top level of the entry module.
+import { createApp } from 'vue'
+import 'element-plus/dist/index.css'
+import '/@/styles/index.css'
+import App from './App.vue'
+import { watchResize } from '/@/utils/browser'
+import { bus } from '/@/utils/bus'
+import { wireBasePorts } from '/@/bootstrap/ports'
+import { createClient, defaultLocale, showError } from '/@/service/request'
+import { setClient } from '/@/service'
+import { currentBaseUrl } from '/@/service/system'
+import { config } from '/@/config'
+import { useUserStore } from '/$/base/store/user'
+import { router } from '/@/router'
+import { useShellStore } from '/$/base/utils/shell-store'
+import { startUpdateCheck } from '/@/bootstrap/update'
+import { bootstrap } from '/@/bootstrap'
 
-const app = createApp({ render: () => h('div', { class: 'app-root' }, 'Zorvik') })
-app.mount('#app')
-document.getElementById('Loading')?.classList.add('is-hide')
+setClient(
+  createClient({
+    baseUrl: currentBaseUrl,
+    locale: defaultLocale,
+    ignoreProgress: () => config.ignore.NProgress,
+    token: () => useUserStore().token,
+    refreshToken: () => useUserStore().refreshToken(),
+    logout: () => useUserStore().logout(),
+    toLogin: () => void router.push('/login').catch(() => {}),
+    showError,
+  }),
+)
+wireBasePorts()
+void bus
+watchResize()
+useShellStore()
+startUpdateCheck()
+
+const app = createApp(App)
+bootstrap(app)
+  .then(() => app.mount('#app'))
+  .catch((err) => console.error('启动失败', err))

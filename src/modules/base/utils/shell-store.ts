@@ -1,0 +1,77 @@
+// The shell's store file "app_data.json" as this window sees it: loaded once, on first need.
+import { ShellStoreHandle } from '/#/shell/bindings'
+
+export const SHELL_STORE_PATH = 'app_data.json'
+
+export class ShellStore {
+  store: ShellStoreHandle | null = null
+  private loading: Promise<ShellStoreHandle> | null = null
+
+  constructor() {
+    // Loaded at once so the first `set` does not wait; a failure is logged and retried later.
+    this.ensure().catch(() => {})
+  }
+
+  private ensure(): Promise<ShellStoreHandle> {
+    if (this.store) return Promise.resolve(this.store)
+    if (!this.loading) {
+      this.loading = ShellStoreHandle.load(SHELL_STORE_PATH).then(
+        (handle) => {
+          this.store = handle
+          return handle
+        },
+        (err) => {
+          console.error('存储初始化失败:', err)
+          this.loading = null
+          throw err
+        },
+      )
+    }
+    return this.loading
+  }
+
+  async set(key: string, value: unknown): Promise<void> {
+    const s = await this.ensure()
+    await s.set(key, value)
+    await s.save()
+  }
+
+  async delete(key: string): Promise<void> {
+    const s = await this.ensure()
+    await s.delete(key)
+    await s.save()
+  }
+}
+
+let instance: ShellStore | null = null
+
+/** This window's store, created on first use (at start-up). */
+export function useShellStore(): ShellStore {
+  return (instance ??= new ShellStore())
+}
+
+/** Leaving for the sign-in page: drop the login flag and move to the window "login". */
+export function toLoginWindow(openWindow: (o: any) => Promise<void>): void {
+  useShellStore()
+    .delete('is_login')
+    .catch(() => {})
+  openWindow({
+    label: 'login',
+    url: '/login',
+    closeLabel: 'main',
+    width: 320,
+    height: 600,
+    resizable: false,
+    minHeight: 600,
+    minWidth: 320,
+  }).catch(() => {})
+}
+
+/** After a successful sign-in: go to "/", move to the window "main" and set the login flag. */
+export function toMainWindow(push: (path: string) => unknown, openWindow: (o: any) => Promise<void>): void {
+  Promise.resolve(push('/')).catch(() => {})
+  openWindow({ closeLabel: 'login' }).catch(() => {})
+  useShellStore()
+    .set('is_login', true)
+    .catch(() => {})
+}

@@ -1,0 +1,6 @@
+import { defineModuleConfig } from '/$/types'
+
+export default defineModuleConfig(() => ({
+  label: '省市区选择器',
+  components: Object.values(import.meta.glob('/src/plugins/distpicker/components/**/*.vue')) as any,
+}))

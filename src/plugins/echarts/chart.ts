@@ -1,0 +1,5 @@
+import * as echarts from 'echarts'
+import VChart from 'vue-echarts'
+
+void echarts
+export default VChart

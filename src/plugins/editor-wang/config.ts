@@ -1,0 +1,6 @@
+import { defineModuleConfig } from '/$/types'
+
+export default defineModuleConfig(() => ({
+  label: 'Wang 编辑器',
+  components: Object.values(import.meta.glob('/src/plugins/editor-wang/components/**/*.vue')) as any,
+}))

@@ -1,0 +1,3 @@
+import { defineModuleConfig } from '/$/types'
+
+export default defineModuleConfig(() => ({}))

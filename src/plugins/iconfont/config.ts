@@ -1,0 +1,14 @@
+import { defineModuleConfig } from '/$/types'
+
+export default defineModuleConfig(() => ({
+  label: 'Iconfont',
+  options: { urls: [] as string[] },
+  install(_app, options?: { urls?: string[] }) {
+    for (const href of options?.urls ?? []) {
+      const link = document.createElement('link')
+      link.rel = 'stylesheet'
+      link.href = href
+      document.head.appendChild(link)
+    }
+  },
+}))

@@ -1,0 +1,7 @@
+import { defineModuleConfig } from '/$/types'
+
+export default defineModuleConfig(() => ({
+  label: '文件上传',
+  components: Object.values(import.meta.glob('/src/plugins/upload/components/**/*.vue')) as any,
+  options: {},
+}))
