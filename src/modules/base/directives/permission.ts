@@ -10,7 +10,8 @@ function apply(el: HTMLElement, value: unknown) {
 }
 
 const permission: Directive<HTMLElement, unknown> = {
-  created(el, binding) {
+  // The element's own attributes are in place from here on (not yet in `created`).
+  beforeMount(el, binding) {
     el.setAttribute(KEPT, el.style.display || '')
     apply(el, binding.value)
   },
