@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <stdexcept>
 #include <thread>
@@ -49,14 +50,29 @@ std::vector<std::uint8_t> read_file(const fs::path& path) {
     return bytes;
 }
 
+// The streaming encoder, so that even an empty file gets a stream header with the 22-bit window
+// (the one-shot call writes a fixed minimal stream for empty input).
 std::vector<std::uint8_t> compress_asset(const std::vector<std::uint8_t>& bytes) {
-    std::size_t size = BrotliEncoderMaxCompressedSize(bytes.size());
-    if (size == 0) size = bytes.size() + 1024;
-    std::vector<std::uint8_t> out(size);
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, 22, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(), &size,
-                               out.data()))
-        throw std::runtime_error("brotli compression failed");
-    out.resize(size);
+    struct Deleter {
+        void operator()(BrotliEncoderState* s) const noexcept { BrotliEncoderDestroyInstance(s); }
+    };
+    std::unique_ptr<BrotliEncoderState, Deleter> enc(BrotliEncoderCreateInstance(nullptr, nullptr, nullptr));
+    if (!enc) throw std::runtime_error("brotli encoder could not be created");
+    BrotliEncoderSetParameter(enc.get(), BROTLI_PARAM_QUALITY, BROTLI_MAX_QUALITY);
+    BrotliEncoderSetParameter(enc.get(), BROTLI_PARAM_LGWIN, 22);
+    BrotliEncoderSetParameter(enc.get(), BROTLI_PARAM_SIZE_HINT, static_cast<std::uint32_t>(bytes.size()));
+    std::vector<std::uint8_t> out;
+    const std::uint8_t* next_in = bytes.data();
+    std::size_t avail_in = bytes.size();
+    std::uint8_t piece[1 << 16];
+    do {
+        std::uint8_t* next_out = piece;
+        std::size_t avail_out = sizeof piece;
+        if (!BrotliEncoderCompressStream(enc.get(), BROTLI_OPERATION_FINISH, &avail_in, &next_in, &avail_out,
+                                         &next_out, nullptr))
+            throw std::runtime_error("brotli compression failed");
+        out.insert(out.end(), piece, next_out);
+    } while (!BrotliEncoderIsFinished(enc.get()));
     return out;
 }
 

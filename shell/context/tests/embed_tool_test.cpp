@@ -55,6 +55,9 @@ TEST_F(EmbedToolTest, CollectsEveryRegularFileInByteOrderWithScriptHashes) {
     for (const auto& a : c.assets) {
         const auto original = embed::read_file(dir_ / "dist" / a.key.substr(1));
         EXPECT_EQ(decompress_stream(a.stored), original) << a.key;
+        // Stream header: WBITS in the first bits, 1 then 5 (22 - 17), least significant first.
+        ASSERT_FALSE(a.stored.empty());
+        EXPECT_EQ(a.stored[0] & 0x0F, 0x0B) << a.key << " is not a 22-bit-window stream";
     }
     // Walk order: a.js (empty) then b.js; the .gz twin is not a script.
     ASSERT_EQ(c.script_hashes.size(), 2u);
