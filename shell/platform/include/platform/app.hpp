@@ -15,6 +15,7 @@
 namespace platform {
 
 class Service;
+class App;
 
 struct WindowOptions {
     std::string label;

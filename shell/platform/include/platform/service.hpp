@@ -20,6 +20,9 @@ public:
     // Answer the call (now or later through call.responder) and return true,
     // or return false when this service has no such command ("Command <action> not found").
     virtual bool handle(App& app, Invoke& call) = 0;
+    // Called once on the main thread right before the process ends (exit or restart): the last
+    // chance to write what the service still holds.
+    virtual void on_exit(App&) {}
 };
 
 }  // namespace platform

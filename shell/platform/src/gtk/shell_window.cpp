@@ -1,0 +1,496 @@
+#include "gtk/shell_window.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+
+#include "gtk/observer.hpp"
+#include "gtk/pixbuf.hpp"
+#include "gtk/scheme.hpp"
+#include "gtk/web_context.hpp"
+
+namespace platform::gtk {
+
+namespace {
+constexpr const char* kHandler = "zorvik";
+std::vector<ShellWindow*>& registry() {
+    static std::vector<ShellWindow*> windows;
+    return windows;
+}
+}  // namespace
+
+struct ShellWindow::Impl {
+    WindowHost* host = nullptr;
+    ShellWindow* owner = nullptr;
+    WindowOptions options;
+    std::string token;
+    GtkWindow* window = nullptr;  // null once destroyed
+    WebKitWebView* view = nullptr;
+    WebKitUserContentManager* content = nullptr;  // our own reference
+
+    std::uint64_t generation = 1;
+    bool committed_once = false;
+    bool pass_next = false;  // let the next main-frame response through (our own respawn load)
+    std::string committed_uri;
+    std::vector<WebKitScriptMessageReply*> held;  // answers owed to replaced documents
+
+    struct Press {
+        guint button = 0;
+        double x_root = 0, y_root = 0;
+        guint32 time = 0;
+    } press;
+    GdkWindowState window_state = GdkWindowState(0);
+
+    ~Impl() {
+        for (auto* reply : held) webkit_script_message_reply_unref(reply);
+        if (content) {
+            g_signal_handlers_disconnect_by_data(content, this);
+            g_object_unref(content);
+        }
+        if (window) {
+            g_signal_handlers_disconnect_by_data(window, this);
+            if (view) g_signal_handlers_disconnect_by_data(view, this);
+            gtk_widget_destroy(GTK_WIDGET(window));
+        }
+    }
+
+    void bump() { ++generation; }
+
+    // Ends the renderer and loads `uri` in a fresh one, so that no document is ever replaced inside
+    // a live web process (a replaced document with a pending module promise can wedge it).
+    void respawn(const std::string& uri) {
+        if (!view) return;
+        bump();
+        pass_next = true;
+        webkit_web_view_terminate_web_process(view);
+        webkit_web_view_load_uri(view, uri.c_str());
+    }
+};
+
+namespace {
+
+using Impl = ShellWindow::Impl;
+
+class Reply final : public PageReply {
+public:
+    Reply(WebKitScriptMessageReply* reply, JSCContext* js, std::weak_ptr<Impl> impl, std::uint64_t generation)
+        : reply_(webkit_script_message_reply_ref(reply)),
+          js_(JSC_CONTEXT(g_object_ref(js))),
+          impl_(std::move(impl)),
+          generation_(generation) {}
+
+    ~Reply() override {
+        // Never answered (the runtime answers every call); releasing resolves the page's promise
+        // with undefined, which is only safe when the document is still the caller.
+        if (reply_) settle(false, "the shell dropped the call");
+        g_object_unref(js_);
+    }
+
+    void settle(bool ok, const std::string& text) override {
+        if (!reply_) return;
+        WebKitScriptMessageReply* reply = reply_;
+        reply_ = nullptr;
+        auto impl = impl_.lock();
+        if (!impl || !impl->view) {
+            webkit_script_message_reply_unref(reply);
+            return;
+        }
+        if (impl->generation != generation_) {
+            impl->held.push_back(reply);
+            return;
+        }
+        if (ok) {
+            JSCValue* value = jsc_value_new_string(js_, text.c_str());
+            webkit_script_message_reply_return_value(reply, value);
+            g_object_unref(value);
+        } else {
+            webkit_script_message_reply_return_error_message(reply, text.c_str());
+        }
+        webkit_script_message_reply_unref(reply);
+    }
+
+private:
+    WebKitScriptMessageReply* reply_;
+    JSCContext* js_;
+    std::weak_ptr<Impl> impl_;
+    std::uint64_t generation_;
+};
+
+// The content manager does not say which view sent a message; each window has its own, and the
+// impl is found through the weak pointer stored on it.
+std::weak_ptr<Impl>* weak_of(gpointer data) { return static_cast<std::weak_ptr<Impl>*>(data); }
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
+    auto impl = weak_of(data)->lock();
+    if (!impl || !impl->view || !impl->owner) return FALSE;
+    PageMessage message;
+    if (jsc_value_is_string(value)) {
+        char* text = jsc_value_to_string(value);
+        message.text = text ? text : "";
+        g_free(text);
+    } else {
+        message.text = "\x01";  // not text: the envelope parser refuses it
+    }
+    message.uri = impl->committed_uri;
+    message.shell_page = is_shell_uri(impl->committed_uri);
+    message.reply = std::make_unique<Reply>(reply, jsc_value_get_context(value), impl, impl->generation);
+    impl->host->on_page_message(*impl->owner, std::move(message));
+    return TRUE;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        // No pop-up windows; links that open new windows go to the opener's page script.
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+    if (!webkit_response_policy_decision_is_mime_type_supported(response)) return FALSE;
+    if (!impl->committed_once || impl->pass_next) {
+        impl->pass_next = false;
+        return FALSE;
+    }
+    // A new top-level document after the first: load it in a fresh web process instead.
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+    std::string uri = webkit_uri_request_get_uri(request);
+    impl->bump();
+    webkit_policy_decision_ignore(decision);
+    auto* task = new std::pair<std::weak_ptr<Impl>*, std::string>(
+        new std::weak_ptr<Impl>(*weak_of(g_object_get_data(G_OBJECT(impl->view), "zorvik-impl"))), std::move(uri));
+    g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE,
+        [](gpointer p) -> gboolean {
+            auto* t = static_cast<std::pair<std::weak_ptr<Impl>*, std::string>*>(p);
+            if (auto live = t->first->lock()) live->respawn(t->second);
+            return G_SOURCE_REMOVE;
+        },
+        task,
+        [](gpointer p) {
+            auto* t = static_cast<std::pair<std::weak_ptr<Impl>*, std::string>*>(p);
+            delete t->first;
+            delete t;
+        });
+    return TRUE;
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    const char* uri = webkit_web_view_get_uri(view);
+    const std::string current = uri ? uri : "";
+    const char* phase = nullptr;
+    switch (event) {
+        case WEBKIT_LOAD_STARTED:
+            impl->bump();
+            phase = "started";
+            break;
+        case WEBKIT_LOAD_COMMITTED:
+            impl->bump();
+            impl->committed_once = true;
+            impl->pass_next = false;
+            impl->committed_uri = current;
+            impl->host->on_document_replaced(*impl->owner);
+            phase = "committed";
+            break;
+        case WEBKIT_LOAD_FINISHED:
+            phase = "finished";
+            break;
+        default:
+            break;
+    }
+    if (phase)
+        if (Observer* o = observer()) o->load_changed(*impl->owner, phase, current);
+}
+
+void on_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    const char* name = reason == WEBKIT_WEB_PROCESS_CRASHED                   ? "crashed"
+                       : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory"
+                                                                              : "api";
+    if (Observer* o = observer()) o->web_process_terminated(*impl->owner, name);
+    if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API && !impl->committed_uri.empty()) {
+        // A page that crashed comes back rather than leaving an empty window.
+        impl->bump();
+        impl->pass_next = true;
+        webkit_web_view_load_uri(view, impl->committed_uri.c_str());
+    }
+}
+
+gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    if (event->type == GDK_BUTTON_PRESS)
+        impl->press = {event->button, event->x_root, event->y_root, event->time};
+    return FALSE;
+}
+
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+    return TRUE;  // no browser context menu in application windows
+}
+
+gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    static_cast<Impl*>(data)->window_state = event->new_window_state;
+    return FALSE;
+}
+
+gboolean on_map(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    if (Observer* o = observer()) o->window_mapped(*impl->owner);
+    return FALSE;
+}
+
+void on_destroy(GtkWidget*, gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    impl->window = nullptr;
+    impl->view = nullptr;
+    auto& all = registry();
+    all.erase(std::remove(all.begin(), all.end(), impl->owner), all.end());
+    const std::string label = impl->options.label;
+    impl->host->on_window_destroyed(*impl->owner);  // may drop the last reference to the window
+    if (Observer* o = observer()) o->window_destroyed(label);
+}
+
+Error closed_error(const std::string& label) { return Error{"window " + label + " is closed"}; }
+
+}  // namespace
+
+Result<std::shared_ptr<ShellWindow>> ShellWindow::create(WebContext& context, WindowHost& host, WindowSetup setup) {
+    auto impl = std::make_shared<Impl>();
+    impl->host = &host;
+    impl->options = setup.options;
+    impl->token = setup.token;
+    std::shared_ptr<ShellWindow> self(new ShellWindow(impl));
+    impl->owner = self.get();
+    const WindowOptions& o = impl->options;
+
+    // Content manager: the channel and the page scripts, for shell pages in the top frame only.
+    impl->content = webkit_user_content_manager_new();
+    const gchar* allow[] = {"zorvik://*/*", nullptr};
+    for (const auto& source : setup.scripts) {
+        WebKitUserScript* script =
+            webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+        webkit_user_content_manager_add_script(impl->content, script);
+        webkit_user_script_unref(script);
+    }
+    if (!webkit_user_content_manager_register_script_message_handler_with_reply(impl->content, kHandler, nullptr))
+        return Error{"cannot register the message channel of window " + o.label};
+    auto* weak = new std::weak_ptr<Impl>(impl);
+    g_signal_connect_data(impl->content, "script-message-with-reply-received::zorvik", G_CALLBACK(on_message), weak,
+                          [](gpointer p, GClosure*) { delete weak_of(p); }, GConnectFlags(0));
+
+    auto* web_context = static_cast<WebKitWebContext*>(context.native());
+    const gboolean automated = observer() && observer()->automation();
+    impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
+                                              impl->content, "is-controlled-by-automation", automated, nullptr));
+    g_object_set_data_full(G_OBJECT(impl->view), "zorvik-impl", new std::weak_ptr<Impl>(impl),
+                           [](gpointer p) { delete weak_of(p); });
+    WebKitSettings* settings = webkit_web_view_get_settings(impl->view);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+
+    impl->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    GtkWindow* win = impl->window;
+    gtk_window_set_title(win, setup.title.c_str());
+    gtk_window_set_decorated(win, o.decorations);
+    gtk_window_set_resizable(win, o.resizable);
+    const int width = static_cast<int>(o.width), height = static_cast<int>(o.height);
+    if (!o.resizable) {
+        // A fixed window takes its child's request; a web view's own minimum is tiny.
+        gtk_widget_set_size_request(GTK_WIDGET(impl->view), width, height);
+    } else {
+        gtk_window_set_default_size(win, width, height);
+        if (o.min_width || o.min_height)
+            gtk_widget_set_size_request(GTK_WIDGET(impl->view), static_cast<int>(o.min_width.value_or(-1)),
+                                        static_cast<int>(o.min_height.value_or(-1)));
+        if (o.max_width || o.max_height) {
+            GdkGeometry hints{};
+            hints.max_width = static_cast<int>(o.max_width.value_or(G_MAXSHORT));
+            hints.max_height = static_cast<int>(o.max_height.value_or(G_MAXSHORT));
+            gtk_window_set_geometry_hints(win, nullptr, &hints, GDK_HINT_MAX_SIZE);
+        }
+    }
+    if (o.center) gtk_window_set_position(win, GTK_WIN_POS_CENTER);
+    else if (o.x && o.y) gtk_window_move(win, static_cast<int>(*o.x), static_cast<int>(*o.y));
+    if (!o.focus) gtk_window_set_focus_on_map(win, FALSE);
+    if (o.always_on_top) gtk_window_set_keep_above(win, TRUE);
+    if (o.maximized) gtk_window_maximize(win);
+    if (setup.icon) {
+        if (GdkPixbuf* pixbuf = pixbuf_from_image(*setup.icon)) {
+            gtk_window_set_icon(win, pixbuf);
+            g_object_unref(pixbuf);
+        }
+    }
+    gtk_container_add(GTK_CONTAINER(win), GTK_WIDGET(impl->view));
+
+    Impl* raw = impl.get();
+    g_signal_connect(impl->view, "decide-policy", G_CALLBACK(on_decide_policy), raw);
+    g_signal_connect(impl->view, "load-changed", G_CALLBACK(on_load_changed), raw);
+    g_signal_connect(impl->view, "web-process-terminated", G_CALLBACK(on_process_terminated), raw);
+    g_signal_connect(impl->view, "button-press-event", G_CALLBACK(on_button_press), raw);
+    g_signal_connect(impl->view, "context-menu", G_CALLBACK(on_context_menu), raw);
+    g_signal_connect(win, "window-state-event", G_CALLBACK(on_window_state), raw);
+    g_signal_connect(win, "map-event", G_CALLBACK(on_map), raw);
+    g_signal_connect(win, "destroy", G_CALLBACK(on_destroy), raw);
+
+    registry().push_back(self.get());
+    if (Observer* obs = observer()) obs->window_created(*self);
+
+    webkit_web_view_load_uri(impl->view, setup.uri.c_str());
+    gtk_widget_show(GTK_WIDGET(impl->view));
+    if (o.visible) gtk_widget_show(GTK_WIDGET(win));
+    return self;
+}
+
+ShellWindow::~ShellWindow() {
+    auto& all = registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    impl_->owner = nullptr;
+}
+
+const std::string& ShellWindow::label() const { return impl_->options.label; }
+const std::string& ShellWindow::token() const { return impl_->token; }
+std::uint64_t ShellWindow::generation() const { return impl_->generation; }
+bool ShellWindow::alive() const { return impl_->window != nullptr; }
+void* ShellWindow::native_view() const { return impl_->view; }
+void* ShellWindow::native_window() const { return impl_->window; }
+
+#define ZORVIK_REQUIRE_WINDOW() \
+    if (!impl_->window) return closed_error(label())
+
+Result<void> ShellWindow::show() {
+    ZORVIK_REQUIRE_WINDOW();
+    gtk_widget_show(GTK_WIDGET(impl_->window));
+    return ok();
+}
+
+Result<void> ShellWindow::hide() {
+    ZORVIK_REQUIRE_WINDOW();
+    gtk_widget_hide(GTK_WIDGET(impl_->window));
+    return ok();
+}
+
+Result<void> ShellWindow::set_focus() {
+    ZORVIK_REQUIRE_WINDOW();
+    gtk_window_present(impl_->window);
+    return ok();
+}
+
+Result<void> ShellWindow::minimize() {
+    ZORVIK_REQUIRE_WINDOW();
+    gtk_window_iconify(impl_->window);
+    return ok();
+}
+
+Result<void> ShellWindow::unminimize() {
+    ZORVIK_REQUIRE_WINDOW();
+    gtk_window_deiconify(impl_->window);
+    return ok();
+}
+
+Result<void> ShellWindow::maximize() {
+    ZORVIK_REQUIRE_WINDOW();
+    gtk_window_maximize(impl_->window);
+    return ok();
+}
+
+Result<void> ShellWindow::toggle_maximize() {
+    ZORVIK_REQUIRE_WINDOW();
+    if (gtk_window_is_maximized(impl_->window)) gtk_window_unmaximize(impl_->window);
+    else gtk_window_maximize(impl_->window);
+    return ok();
+}
+
+Result<void> ShellWindow::close() {
+    ZORVIK_REQUIRE_WINDOW();
+    gtk_widget_destroy(GTK_WIDGET(impl_->window));  // "destroy" removes it from the shell
+    return ok();
+}
+
+Result<void> ShellWindow::start_dragging() {
+    ZORVIK_REQUIRE_WINDOW();
+    const auto& press = impl_->press;
+    if (press.button == 0) return Error{"no mouse button press to drag with"};
+    // The call may arrive after the button was let go; a move started then would stick to the pointer.
+    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(impl_->window));
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(impl_->window));
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    GdkModifierType mask = GdkModifierType(0);
+    gdk_window_get_device_position(gdk_window, pointer, nullptr, nullptr, &mask);
+    const guint button_mask = press.button == 1 ? GDK_BUTTON1_MASK : press.button == 2 ? GDK_BUTTON2_MASK : GDK_BUTTON3_MASK;
+    if (!(mask & button_mask)) return Error{"the mouse button is already released"};
+    gtk_window_begin_move_drag(impl_->window, static_cast<gint>(press.button), static_cast<gint>(press.x_root),
+                               static_cast<gint>(press.y_root), press.time);
+    return ok();
+}
+
+Result<void> ShellWindow::set_always_on_top(bool on) {
+    ZORVIK_REQUIRE_WINDOW();
+    gtk_window_set_keep_above(impl_->window, on);
+    return ok();
+}
+
+Result<void> ShellWindow::set_position(int x, int y) {
+    ZORVIK_REQUIRE_WINDOW();
+    gtk_window_move(impl_->window, x, y);
+    return ok();
+}
+
+Json ShellWindow::geometry() const {
+    if (!impl_->window) return nullptr;
+    GtkWidget* view = GTK_WIDGET(impl_->view);
+    GtkAllocation a;
+    gtk_widget_get_allocation(view, &a);
+    int x = 0, y = 0;
+    if (GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(impl_->window))) {
+        int ox = 0, oy = 0, vx = 0, vy = 0;
+        gdk_window_get_origin(gw, &ox, &oy);
+        gtk_widget_translate_coordinates(view, GTK_WIDGET(impl_->window), 0, 0, &vx, &vy);
+        x = ox + vx;
+        y = oy + vy;
+    }
+    return Json{{"x", x}, {"y", y}, {"width", a.width}, {"height", a.height},
+                {"visible", static_cast<bool>(gtk_widget_is_visible(GTK_WIDGET(impl_->window)))}};
+}
+
+Json ShellWindow::state() const {
+    Json s{{"label", label()}, {"closed", impl_->window == nullptr}};
+    if (!impl_->window) return s;
+    GtkWindow* w = impl_->window;
+    int ww = 0, wh = 0, x = 0, y = 0;
+    gtk_window_get_size(w, &ww, &wh);
+    gtk_window_get_position(w, &x, &y);
+    const Json g = geometry();
+    s.update(Json{{"visible", static_cast<bool>(gtk_widget_is_visible(GTK_WIDGET(w)))},
+                  {"minimized", (impl_->window_state & GDK_WINDOW_STATE_ICONIFIED) != 0},
+                  {"maximized", static_cast<bool>(gtk_window_is_maximized(w))},
+                  {"focused", static_cast<bool>(gtk_window_is_active(w))},
+                  {"resizable", static_cast<bool>(gtk_window_get_resizable(w))},
+                  {"decorated", static_cast<bool>(gtk_window_get_decorated(w))},
+                  {"innerWidth", g["width"]},
+                  {"innerHeight", g["height"]},
+                  {"outerWidth", ww},
+                  {"outerHeight", wh},
+                  {"x", x},
+                  {"y", y},
+                  {"scaleFactor", gtk_widget_get_scale_factor(GTK_WIDGET(w))},
+                  {"title", gtk_window_get_title(w) ? gtk_window_get_title(w) : ""}});
+    return s;
+}
+
+void ShellWindow::call_page(std::uint64_t generation, std::uint64_t callback, const std::string& json) {
+    if (!impl_->view || generation != impl_->generation) return;
+    GVariantDict dict;
+    g_variant_dict_init(&dict, nullptr);
+    g_variant_dict_insert(&dict, "id", "d", static_cast<double>(callback));
+    g_variant_dict_insert(&dict, "message", "s", json.c_str());
+    GVariant* args = g_variant_dict_end(&dict);
+    // Arguments travel as values, never spliced into the script text.
+    webkit_web_view_call_async_javascript_function(impl_->view, "window.__ZORVIK_IPC__(id, message);", -1, args,
+                                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+std::vector<ShellWindow*> live_windows() { return registry(); }
+
+}  // namespace platform::gtk

@@ -1,0 +1,29 @@
+#pragma once
+// The one web context of the shell: persistent website data, the sandbox, and the scheme that
+// serves the asset table. No GTK types here.
+#include <filesystem>
+#include <memory>
+
+#include "platform/asset_source.hpp"
+#include "platform/result.hpp"
+
+namespace platform::gtk {
+
+class WebContext {
+public:
+    // `assets` must outlive the context. Main thread, before the first window.
+    static Result<std::unique_ptr<WebContext>> create(const AssetSource& assets, const std::filesystem::path& data_dir,
+                                                      const std::filesystem::path& cache_dir);
+    ~WebContext();
+    WebContext(const WebContext&) = delete;
+    WebContext& operator=(const WebContext&) = delete;
+
+    void* native() const { return context_; }  // WebKitWebContext*
+
+private:
+    WebContext() = default;
+    void* context_ = nullptr;
+    const AssetSource* assets_ = nullptr;
+};
+
+}  // namespace platform::gtk

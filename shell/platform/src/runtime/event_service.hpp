@@ -1,0 +1,13 @@
+#pragma once
+// The core "event" service: pages listen to, stop listening to and emit shell events.
+#include <memory>
+
+#include "platform/service.hpp"
+
+namespace platform::runtime {
+
+class AppImpl;
+
+std::unique_ptr<Service> event_service(AppImpl& app);
+
+}  // namespace platform::runtime
