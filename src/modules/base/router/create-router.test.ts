@@ -16,6 +16,7 @@ const Layout = Stub('layout')
 const NotFound = Stub('not-found')
 const Frame = Stub('frame')
 const UserView = Stub('user-view')
+const Missing = Stub('missing')
 
 const menus: MenuRecord[] = [
   { id: 1, name: 'Home', type: 1, orderNum: 0, router: '/dash', viewPath: 'modules/base/views/user/index.vue' },
@@ -65,6 +66,7 @@ describe('console router', () => {
       layout: Layout,
       notFound: NotFound,
       frameView: Frame,
+      missingView: Missing,
       views: {
         '/src/modules/base/views/user/index.vue': () => Promise.resolve(UserView),
         '/src/modules/base/pages/user/index.vue': () => Promise.resolve(UserView),
@@ -156,14 +158,23 @@ describe('console router', () => {
     expect(at().matched.map((m) => m.name)).toEqual(['index', 'Login log-3'])
   })
 
-  it('frames only http(s) addresses; other unknown views go to 404 once, without looping', async () => {
+  it('frames only http(s) addresses; a missing view file shows the missing view in the layout', async () => {
     await signIn()
     await router.push('/docs')
     expect(at().meta.iframeUrl).toBe('https://docs.example.test/a')
     expect(at().matched[1].components!.default).toBe(Frame)
-    await router.push('/bad')
-    expect(at().path).toBe('/404')
-    await router.push('/missing')
+    for (const path of ['/bad', '/missing']) {
+      await router.push(path)
+      expect(at().path).toBe(path)
+      expect(at().meta.iframeUrl).toBeUndefined()
+      expect(at().matched.map((m) => m.components?.default)).toEqual([Layout, Missing])
+    }
+  })
+
+  it('a menu without a view path redirects to the 404 page', async () => {
+    await signIn()
+    useMenuStore().routes.push({ id: 99, type: 1, name: 'x', path: '/noview', isShow: true, meta: {}, children: [] })
+    await router.push('/noview')
     expect(at().path).toBe('/404')
   })
 

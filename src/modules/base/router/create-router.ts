@@ -41,6 +41,8 @@ export interface ConsoleRouterOptions {
   notFound?: Component | ViewLoader
   /** The frame view for menus that show an outside address. */
   frameView?: Component | ViewLoader
+  /** The page-area view for menus whose view file is missing. */
+  missingView?: Component | ViewLoader
   /** View files by "/src/..." key. */
   views?: ViewTable
 }
@@ -60,6 +62,7 @@ export function createConsoleRouter(options: ConsoleRouterOptions = {}): Console
     options.history ?? (ports.routerMode() === 'history' ? createWebHistory('/') : createWebHashHistory('/'))
   const views = options.views ?? moduleViewTable()
   const frameView = options.frameView ?? (() => import('../views/frame.vue'))
+  const missingView = options.missingView ?? (() => import('../components/missing-view.vue'))
 
   const router = createRouter({
     history,
@@ -80,6 +83,7 @@ export function createConsoleRouter(options: ConsoleRouterOptions = {}): Console
       const { record, parent } = toRegistration(route, {
         views,
         frameView,
+        missingView,
         legacyFolder: baseSettings.legacyViewFolder,
       })
       const r = record as RouteRecordRaw & { redirect?: unknown }

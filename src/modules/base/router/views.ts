@@ -8,7 +8,12 @@ export type ViewTable = Record<string, ViewLoader>
 
 /** Every view and page file of every module, keyed "/src/modules/<module>/(views|pages)/...". */
 export function moduleViewTable(): ViewTable {
-  return import.meta.glob(['/src/modules/*/views/**/*.vue', '/src/modules/*/pages/**/*.vue']) as ViewTable
+  return import.meta.glob([
+    '/src/modules/*/views/**/*.vue',
+    '/src/modules/*/pages/**/*.vue',
+    // Parts of a page, not pages of their own.
+    '!/src/modules/*/pages/**/components/**',
+  ]) as ViewTable
 }
 
 /** True for an absolute http: or https: address; anything else is never framed or linked. */
@@ -35,6 +40,8 @@ export function viewKey(viewPath: string, legacyFolder: string): string {
 export interface RegistrationDeps {
   views: ViewTable
   frameView: ViewLoader | Component
+  /** Shown in the page area when a menu names a view file this console does not have. */
+  missingView: ViewLoader | Component
   legacyFolder: string
 }
 
@@ -44,8 +51,9 @@ export interface Registration {
   parent?: 'index'
 }
 
-/** What `append` registers for a found route. A route whose view cannot be found (no view path, an
- * unknown view file, or an address that is not http(s)) is sent to "/404". */
+/** What `append` registers for a found route. Without a view path the route redirects to "/404";
+ * a view file this console does not have, or an address that is not http(s), shows the missing-view
+ * page inside the layout. */
 export function toRegistration(route: RouteCandidate, deps: RegistrationDeps): Registration {
   const r: any = { ...route }
   r.meta = { ...(route.meta ?? {}) }
@@ -56,10 +64,11 @@ export function toRegistration(route: RouteCandidate, deps: RegistrationDeps): R
       if (isHttpUrl(viewPath)) {
         r.meta.iframeUrl = viewPath.trim()
         r.component = deps.frameView
+      } else {
+        r.component = deps.missingView
       }
     } else if (viewPath) {
-      const loader = deps.views[viewKey(viewPath, deps.legacyFolder)]
-      if (loader) r.component = loader
+      r.component = deps.views[viewKey(viewPath, deps.legacyFolder)] ?? deps.missingView
     }
     if (!r.component && !r.redirect) r.redirect = '/404'
   }
