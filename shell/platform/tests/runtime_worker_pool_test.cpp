@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "runtime/worker_pool.hpp"
+
+using platform::runtime::WorkerPool;
+
+TEST(WorkerPool, RunsEveryTaskOffTheCallingThreadAcrossSeveralWorkers) {
+    std::mutex m;
+    std::set<std::thread::id> threads;
+    std::atomic<int> done{0};
+    {
+        WorkerPool pool(4);
+        EXPECT_EQ(pool.size(), 4u);
+        // Tasks that wait for each other can only finish when several workers run at once.
+        std::atomic<int> arrived{0};
+        for (int i = 0; i < 4; ++i)
+            pool.spawn([&] {
+                ++arrived;
+                while (arrived.load() < 4) std::this_thread::yield();
+                std::lock_guard lock(m);
+                threads.insert(std::this_thread::get_id());
+                ++done;
+            });
+        for (int i = 0; i < 200; ++i) pool.spawn([&] { ++done; });
+    }  // the destructor finishes the queue before joining
+    EXPECT_EQ(done.load(), 204);
+    EXPECT_EQ(threads.size(), 4u);
+    EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+}
+
+TEST(WorkerPool, ThrowingTaskDoesNotStopThePool) {
+    std::atomic<int> done{0};
+    {
+        WorkerPool pool(1);
+        pool.spawn([] { throw std::runtime_error("boom"); });
+        pool.spawn([&] { ++done; });
+    }
+    EXPECT_EQ(done.load(), 1);
+}
+
+TEST(WorkerPool, SpawnFromManyThreads) {
+    std::atomic<int> done{0};
+    {
+        WorkerPool pool(3);
+        std::vector<std::thread> producers;
+        for (int t = 0; t < 4; ++t)
+            producers.emplace_back([&] {
+                for (int i = 0; i < 250; ++i) pool.spawn([&] { ++done; });
+            });
+        for (auto& p : producers) p.join();
+    }
+    EXPECT_EQ(done.load(), 1000);
+}
