@@ -1,0 +1,85 @@
+#include "services/store/atomic_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+namespace platform::services {
+namespace {
+
+std::string errno_text(const std::string& what, const std::filesystem::path& path, int err) {
+    return what + " " + path.string() + ": " + std::strerror(err);
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { if (fd_ >= 0) ::close(fd_); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release_and_close() { const int r = ::close(fd_); fd_ = -1; return r; }
+
+private:
+    int fd_;
+};
+
+Result<void> write_all(int fd, std::string_view content, const std::filesystem::path& path) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Error{errno_text("cannot write", path, errno)};
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return ok();
+}
+
+// A name no other writer in this or another process picks at the same time.
+std::filesystem::path temporary_beside(const std::filesystem::path& target) {
+    static std::atomic<unsigned long> counter{0};
+    const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(counter.fetch_add(1));
+    return target.parent_path() / name;
+}
+
+}  // namespace
+
+Result<void> write_file_atomically(const std::filesystem::path& target, std::string_view content) {
+    const auto folder = target.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Error{"cannot create folder " + folder.string() + ": " + ec.message()};
+
+    const auto temp = temporary_beside(target);
+    {
+        Fd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (file.get() < 0) return Error{errno_text("cannot create", temp, errno)};
+        auto written = write_all(file.get(), content, temp);
+        if (written && ::fsync(file.get()) != 0) written = Error{errno_text("cannot flush", temp, errno)};
+        if (written && file.release_and_close() != 0) written = Error{errno_text("cannot close", temp, errno)};
+        if (!written) {
+            ::unlink(temp.c_str());
+            return written;
+        }
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return Error{errno_text("cannot replace", target, err)};
+    }
+    // The rename itself must reach the disk, or a power cut could bring back the old name.
+    Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    return ok();
+}
+
+}  // namespace platform::services

@@ -1,0 +1,14 @@
+#pragma once
+// Replaces a file so that a crash at any moment leaves either the old or the new content.
+#include <filesystem>
+#include <string_view>
+
+#include "platform/result.hpp"
+
+namespace platform::services {
+
+// Writes `content` to a temporary file beside `target`, flushes it to disk, renames it over
+// `target` and flushes the folder. Creates the folder when it is missing.
+Result<void> write_file_atomically(const std::filesystem::path& target, std::string_view content);
+
+}  // namespace platform::services

@@ -1,0 +1,138 @@
+#include "services/store/json_store.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "services/store/atomic_file.hpp"
+
+namespace platform::services {
+
+JsonStore::JsonStore(std::filesystem::path path, Json initial, Spawner spawn,
+                     std::optional<std::chrono::milliseconds> auto_save)
+    : path_(std::move(path)), spawn_(std::move(spawn)), auto_save_(auto_save),
+      data_(initial.is_object() ? std::move(initial) : Json::object()) {}
+
+JsonStore::~JsonStore() {
+    // No delayed save can be pending here: a pending one holds a reference to this store.
+    flush();
+}
+
+Json JsonStore::read_object_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return Json::object();
+    std::string text;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return Json::object();
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return Json::object();
+    } catch (const std::exception&) {  // a read error surfaces as an exception from the stream buffer
+        return Json::object();
+    }
+    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_object()) return Json::object();
+    return parsed;
+}
+
+std::optional<Json> JsonStore::get(std::string_view key) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = data_.find(key);
+    if (it == data_.end()) return std::nullopt;
+    return *it;
+}
+
+void JsonStore::set(std::string key, Json value) {
+    const std::lock_guard lock(mutex_);
+    data_[std::move(key)] = std::move(value);
+    changed();
+}
+
+bool JsonStore::remove(std::string_view key) {
+    const std::lock_guard lock(mutex_);
+    const auto it = data_.find(key);
+    if (it == data_.end()) return false;
+    data_.erase(it);
+    changed();
+    return true;
+}
+
+bool JsonStore::has(std::string_view key) const {
+    const std::lock_guard lock(mutex_);
+    return data_.contains(key);
+}
+
+std::vector<std::string> JsonStore::keys() const {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    out.reserve(data_.size());
+    for (const auto& item : data_.items()) out.push_back(item.key());
+    return out;
+}
+
+void JsonStore::clear() {
+    const std::lock_guard lock(mutex_);
+    if (data_.empty()) return;
+    data_ = Json::object();
+    changed();
+}
+
+bool JsonStore::dirty() const {
+    const std::lock_guard lock(mutex_);
+    return change_gen_ != saved_gen_;
+}
+
+Result<void> JsonStore::flush() {
+    if (!dirty()) return ok();
+    return save();
+}
+
+Result<void> JsonStore::save() {
+    const std::lock_guard writer(write_mutex_);
+    std::string text;
+    std::uint64_t gen = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        text = data_.dump(2, ' ', false, Json::error_handler_t::replace);
+        gen = change_gen_;
+    }
+    text += '\n';
+    auto written = write_file_atomically(path_, text);
+    if (written) {
+        const std::lock_guard lock(mutex_);
+        if (gen > saved_gen_) saved_gen_ = gen;
+        if (change_gen_ == saved_gen_) {
+            // Nothing left for a delayed save: let it end now instead of at its deadline.
+            deadline_ = std::chrono::steady_clock::now();
+            wake_.notify_all();
+        }
+    }
+    return written;
+}
+
+void JsonStore::changed() {
+    ++change_gen_;
+    if (!auto_save_ || !spawn_) return;
+    deadline_ = std::chrono::steady_clock::now() + *auto_save_;
+    if (saver_pending_) return;  // the pending save picks up the later deadline
+    saver_pending_ = true;
+    // The task keeps the store alive until its write is done.
+    spawn_([self = shared_from_this()] { self->run_delayed_save(); });
+}
+
+void JsonStore::run_delayed_save() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        // Debounce: every change moves the deadline; write once the store has been quiet.
+        while (std::chrono::steady_clock::now() < deadline_) wake_.wait_until(lock, deadline_);
+        if (change_gen_ == saved_gen_) break;
+        lock.unlock();
+        const auto written = save();
+        lock.lock();
+        // A failed write stays pending: the next change or the exit flush tries again.
+        if (!written || change_gen_ == saved_gen_) break;
+    }
+    saver_pending_ = false;
+}
+
+}  // namespace platform::services

@@ -1,0 +1,62 @@
+#pragma once
+// One key-value store held in memory and written to its JSON file, with delayed saving.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/store.hpp"
+
+namespace platform::services {
+
+// Runs a task off the calling thread (the application's worker pool).
+using Spawner = std::function<void(std::function<void()>)>;
+
+class JsonStore final : public Store, public std::enable_shared_from_this<JsonStore> {
+public:
+    // `auto_save`: delay after the last change before the file is written; nullopt keeps changes
+    // in memory until save().
+    JsonStore(std::filesystem::path path, Json initial, Spawner spawn,
+              std::optional<std::chrono::milliseconds> auto_save);
+    ~JsonStore() override;  // writes changes that are still pending
+
+    // The object in `path`, or an empty object when the file is missing, unreadable or not an object.
+    static Json read_object_file(const std::filesystem::path& path);
+
+    const std::filesystem::path& path() const override { return path_; }
+    std::optional<Json> get(std::string_view key) const override;
+    void set(std::string key, Json value) override;
+    bool remove(std::string_view key) override;
+    bool has(std::string_view key) const override;
+    std::vector<std::string> keys() const override;
+    void clear() override;
+    Result<void> save() override;
+
+    bool dirty() const;
+    // Writes now when changes are pending (used at exit).
+    Result<void> flush();
+
+private:
+    void changed();  // caller holds mutex_
+    void run_delayed_save();
+
+    const std::filesystem::path path_;
+    const Spawner spawn_;
+    const std::optional<std::chrono::milliseconds> auto_save_;
+
+    mutable std::mutex mutex_;  // guards everything below
+    Json data_;
+    std::uint64_t change_gen_ = 0;
+    std::uint64_t saved_gen_ = 0;
+    bool saver_pending_ = false;
+    std::chrono::steady_clock::time_point deadline_{};
+    std::condition_variable wake_;
+
+    std::mutex write_mutex_;  // one writer at a time, so an older snapshot never lands last
+};
+
+}  // namespace platform::services

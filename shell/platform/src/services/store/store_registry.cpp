@@ -1,0 +1,55 @@
+#include "services/store/store_registry.hpp"
+
+namespace platform::services {
+
+Result<std::filesystem::path> resolve_store_path(const std::filesystem::path& base, std::string_view path) {
+    const std::filesystem::path relative(path);
+    if (path.empty() || relative.filename().empty()) return Error{"invalid store path `" + std::string(path) + "`: no file name"};
+    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
+        return Error{"invalid store path `" + std::string(path) + "`: it must be relative to the application's data folder"};
+    for (const auto& part : relative) {
+        if (part == "..") return Error{"invalid store path `" + std::string(path) + "`: \"..\" is not allowed"};
+    }
+    if (base.empty()) return Error{"cannot resolve store path: the application's data folder is unknown"};
+    return (base / relative).lexically_normal();
+}
+
+StoreRegistry::Loaded StoreRegistry::open(const std::filesystem::path& file, const StoreOptions& options, Spawner spawn) {
+    const std::lock_guard lock(mutex_);
+    if (const auto it = by_path_.find(file); it != by_path_.end()) return it->second;
+
+    Json data = options.create_new ? Json::object() : JsonStore::read_object_file(file);
+    if (options.defaults.is_object()) {
+        for (const auto& item : options.defaults.items()) {
+            if (!data.contains(item.key())) data[item.key()] = item.value();
+        }
+    }
+    auto store = std::make_shared<JsonStore>(file, std::move(data), std::move(spawn), options.auto_save);
+    const Loaded loaded{store, next_rid_++};
+    by_path_.emplace(file, loaded);
+    by_rid_.emplace(loaded.rid, store);
+    if (options.create_new) store->save();  // createNew replaces what was there
+    return loaded;
+}
+
+std::shared_ptr<JsonStore> StoreRegistry::find(std::uint64_t rid) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = by_rid_.find(rid);
+    return it == by_rid_.end() ? nullptr : it->second;
+}
+
+Result<void> StoreRegistry::flush_all() {
+    std::vector<std::shared_ptr<JsonStore>> stores;
+    {
+        const std::lock_guard lock(mutex_);
+        for (const auto& [rid, store] : by_rid_) stores.push_back(store);
+    }
+    Result<void> first = ok();
+    for (const auto& store : stores) {
+        auto r = store->flush();
+        if (!r && first) first = r;
+    }
+    return first;
+}
+
+}  // namespace platform::services
