@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "asset_table.hpp"
 #include "embed_assets/assets.hpp"
 
