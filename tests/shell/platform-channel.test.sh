@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The page-to-shell channel: answers and error texts, malformed calls that leave the shell running,
+# events sent before the page listens, and pages that are not the shell's own (a frame from
+# another origin, the window navigated to another site) calling nothing.
+set -euo pipefail
+exec python3 - "$@" <<'PY'
+import http.server, os, sys, threading
+sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
+from zshell import Shell
+
+# A page of another origin that tries the shell's message handler directly, with and without a
+# made-up token, and reports what it got.
+ATTACK = b"""<!doctype html><meta charset=utf-8><title>elsewhere</title><script>
+(async () => {
+  const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zorvik;
+  const out = { bridge: typeof window.__ZORVIK__ };
+  if (!h) out.handler = "absent";
+  else for (const [name, env] of [
+      ["greet", { cmd: "greet", args: { name: "x" } }],
+      ["emit", { cmd: "plugin:event|emit", args: { event: "pwned", payload: 1 } }],
+      ["token", { token: "0".repeat(64), cmd: "plugin:event|emit", args: { event: "pwned", payload: 2 } }]]) {
+    try { out[name] = "answered " + (await h.postMessage(JSON.stringify(env))); }
+    catch (e) { out[name] = "refused: " + e.message; }
+  }
+  const text = JSON.stringify(out);
+  if (window.parent !== window) window.parent.postMessage(text, "*");
+  else console.log("ATTACK " + text);
+})();
+</script>"""
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(ATTACK)))
+        self.end_headers()
+        self.wfile.write(ATTACK)
+    def log_message(self, *a):
+        pass
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+threading.Thread(target=server.serve_forever, daemon=True).start()
+elsewhere = f"http://127.0.0.1:{server.server_address[1]}/attack.html"
+
+INVOKE = """
+const call = async (cmd, args) => {
+  try { return { ok: await window.__ZORVIK__.invoke(cmd, args) }; }
+  catch (e) { return { err: e }; }
+};"""
+
+def refused(result, name):
+    return result == f"refused: Command {name} not allowed by ACL"
+
+try:
+    with Shell() as sh:
+        label = sh.wait(type="window-created", timeout=30)["label"]
+        sh.wait(type="load", label=label, phase="finished", timeout=30)
+        sh.wait(type="ready", timeout=30)
+
+        # Events emitted before the page listens wait for it, per name, in order.
+        sh.cmd("emit", event="early", payload={"n": 1})
+        sh.cmd("emit", event="early", payload={"n": 2})
+        sh.cmd("emit", event="early-to", payload="only here", target=label)
+        got = sh.eval(label, """
+            const got = [];
+            const id = window.__ZORVIK__.transformCallback((m) => got.push(m));
+            await window.__ZORVIK__.invoke('plugin:event|listen', {event: 'early', target: {kind: 'Any'}, handler: id});
+            await window.__ZORVIK__.invoke('plugin:event|listen', {event: 'early-to', target: {kind: 'Any'}, handler: id});
+            for (let i = 0; i < 100 && got.length < 3; i++) await new Promise((r) => setTimeout(r, 20));
+            return got.map((m) => [m.event, m.payload]);""")
+        assert got == [["early", {"n": 1}], ["early", {"n": 2}], ["early-to", "only here"]], got
+
+        # Answers and error texts.
+        results = sh.eval(label, INVOKE + """
+            const circular = {}; circular.self = circular;
+            const h = window.webkit.messageHandlers.zorvik;
+            const raw = async (v) => { try { return { ok: await h.postMessage(v) }; } catch (e) { return { err: e.message }; } };
+            return {
+              unknown: await call('no_such_command', {}),
+              unknownPlugin: await call('plugin:nosuch|thing', {}),
+              refused: await call('plugin:event|no_such', {}),
+              serviceSaysNo: await call('plugin:fs|scope-app-index', {}),
+              missingKey: await call('plugin:event|listen', {}),
+              badName: await call('plugin:event|emit', {event: 'bad name'}),
+              argsNotObject: await call('plugin:event|emit', 'text'),
+              argsArray: await call('plugin:event|emit', [1, 2]),
+              circular: await call('plugin:event|emit', circular),
+              rawNotJson: await raw('{bad'),
+              rawNumber: await raw(42),
+              rawNoCommand: await raw('{"args":{}}'),
+              emitted: await call('plugin:event|emit', {event: 'fine', payload: [1, 'two', {three: 3}]}),
+            };""")
+        expected = {
+            "unknown": {"err": "Command no_such_command not found"},
+            "refused": {"err": "Command plugin:event|no_such not allowed by ACL"},
+            "serviceSaysNo": {"err": "Command scope-app-index not found"},
+            "missingKey": {"err": "invalid args `event` for command `listen`: command listen missing required key event"},
+            "argsNotObject": {"err": "invalid args for command plugin:event|emit: expected a JSON object, got string"},
+            "argsArray": {"err": "invalid args for command plugin:event|emit: expected a JSON object, got array"},
+            "rawNotJson": {"err": "malformed command message: not JSON text"},
+            "rawNumber": {"err": "malformed command message: not JSON text"},
+            "rawNoCommand": {"err": "malformed command message: the command name is missing"},
+            "emitted": {"ok": None},
+        }
+        for key, want in expected.items():
+            assert results[key] == want, (key, results[key])
+        assert "err" in results["unknownPlugin"], results["unknownPlugin"]
+        assert "Event name" in results["badName"]["err"], results["badName"]
+        assert "circular" in results["circular"]["err"].lower() or "cyclic" in results["circular"]["err"].lower(), results["circular"]
+
+        # A frame from another origin inside the shell's page can call nothing.
+        frame = sh.eval(label, INVOKE + f"""
+            const leaked = [];
+            const id = window.__ZORVIK__.transformCallback((m) => leaked.push(m));
+            await window.__ZORVIK__.invoke('plugin:event|listen', {{event: 'pwned', target: {{kind: 'Any'}}, handler: id}});
+            const report = new Promise((resolve) => window.addEventListener('message', (e) => resolve(JSON.parse(e.data)), {{once: true}}));
+            const f = document.createElement('iframe');
+            f.src = {elsewhere!r};
+            document.body.appendChild(f);
+            const out = await report;
+            // Events keep their order: once this one is back, a leaked one would have arrived.
+            const mark = window.__ZORVIK__.transformCallback(() => leaked.push('mark'));
+            await window.__ZORVIK__.invoke('plugin:event|listen', {{event: 'mark', target: {{kind: 'Any'}}, handler: mark}});
+            await window.__ZORVIK__.invoke('plugin:event|emit', {{event: 'mark'}});
+            for (let i = 0; i < 100 && !leaked.includes('mark'); i++) await new Promise((r) => setTimeout(r, 20));
+            f.remove();
+            return {{out, leaked}};""")
+        out = frame["out"]
+        assert out["bridge"] == "undefined", out
+        if out.get("handler") != "absent":
+            assert refused(out["greet"], "greet") and refused(out["emit"], "plugin:event|emit") \
+                and refused(out["token"], "plugin:event|emit"), out
+        assert frame["leaked"] == ["mark"], frame
+
+        # The window navigated to another site: that page can call nothing either.
+        n = sh.mark()
+        sh.eval(label, f"setTimeout(() => {{ location.href = {elsewhere!r}; }}, 0); return null;")
+        report = sh.wait(since=n, type="console", label=label, timeout=30)
+        assert report["text"].startswith("ATTACK "), report
+        import json
+        out = json.loads(report["text"][len("ATTACK "):])
+        assert out["bridge"] == "undefined", out
+        if out.get("handler") != "absent":
+            assert refused(out["greet"], "greet") and refused(out["emit"], "plugin:event|emit") \
+                and refused(out["token"], "plugin:event|emit"), out
+
+        # Back on the shell's own page, the channel answers again.
+        n = sh.mark()
+        sh.eval(label, "setTimeout(() => { location.href = 'zorvik://localhost/'; }, 0); return null;")
+        sh.wait(since=n, type="load", label=label, phase="finished", timeout=30)
+        again = sh.eval(label, INVOKE + "return await call('plugin:event|emit', {event: 'fine'});")
+        assert again == {"ok": None}, again
+        assert sh.stop() == 0
+finally:
+    server.shutdown()
+print("ok")
+PY
