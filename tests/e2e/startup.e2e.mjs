@@ -1,0 +1,125 @@
+// Start-up of a console window: preload screen, stored systems and tokens, first requests.
+import assert from 'node:assert/strict'
+import { openConsole, sysConfig, waitFor } from './lib/harness.mjs'
+
+const system = (url, extra = {}) => ({ systemId: 1, label: '本地', value: url, type: 'prod', ...extra })
+
+async function hidden(page) {
+  await waitFor(() => page.evaluate(() => document.getElementById('Loading')?.classList.contains('is-hide')), {
+    what: 'the preload screen to fade',
+  })
+}
+
+export const tests = [
+  {
+    name: 'boots, fills the preload texts and fades the preload screen',
+    async run({ browser, consoleUrl, track }) {
+      const { context, page, logs } = await openConsole(browser, consoleUrl)
+      track(context)
+      await hidden(page)
+      assert.equal(await page.title(), 'zorvik')
+      assert.equal(await page.textContent('.preload__name'), 'zorvik')
+      assert.equal(await page.textContent('.preload__title'), '正在加载资源...')
+      assert.equal(await page.getAttribute('.preload_title', 'data-zorvik-drag-region'), '')
+      assert.equal(await page.getAttribute('html', 'lang'), 'en')
+      assert.ok(await page.isVisible('.app-bar'), 'title bar shown')
+      // No systems stored yet: the start-up says so and goes on.
+      await waitFor(() => page.isVisible('text=系统配置加载失败'), { what: 'the configuration message' })
+      assert.ok(!logs.some((l) => l.startsWith('pageerror') || l.includes('启动失败')), logs.join('\n'))
+    },
+  },
+  {
+    name: 'with "locale" en the preload lines are English',
+    async run({ browser, consoleUrl, track }) {
+      const { context, page } = await openConsole(browser, consoleUrl, { storage: { locale: 'en' } })
+      track(context)
+      await hidden(page)
+      assert.equal(await page.textContent('.preload__title'), 'Loading resources...')
+      assert.equal(
+        await page.textContent('.preload__sub-title'),
+        'It may take some time for the initial resource loading. Please wait patiently.',
+      )
+    },
+  },
+  {
+    name: 'a stored token fetches person and permmenu before the first page resolves',
+    async run({ browser, consoleUrl, fixture, track }) {
+      const pair = await fixture.token()
+      await fixture.switches({ latency: { 'admin/base/comm/permmenu': 700 } })
+      const { context, page } = await openConsole(browser, consoleUrl, {
+        storage: { sys_config: JSON.stringify([system(fixture.url)]), token: pair.token, refreshToken: pair.refreshToken },
+        raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
+      })
+      track(context)
+      await hidden(page)
+      const hiddenAt = await page.evaluate(() => window.__hiddenAt)
+      const journal = await fixture.journal()
+      const permmenu = journal.find((e) => e.path === '/zorvik/admin/base/comm/permmenu')
+      const person = journal.find((e) => e.path === '/zorvik/admin/base/comm/person')
+      assert.ok(permmenu && person, 'person and permmenu requested: ' + journal.map((e) => e.path).join(', '))
+      assert.ok(hiddenAt >= permmenu.answered, `preload faded ${permmenu.answered - hiddenAt} ms before permmenu answered`)
+      for (const e of [permmenu, person]) {
+        assert.equal(e.authorization, pair.token)
+        assert.equal(e.language, 'zh-cn')
+      }
+      assert.equal(new URL(page.url()).pathname === '/login', false, 'stays in the console')
+    },
+  },
+  {
+    name: 'without a token nothing is fetched and the sign-in page opens',
+    async run({ browser, consoleUrl, fixture, track }) {
+      const { context, page } = await openConsole(browser, consoleUrl, {
+        storage: { sys_config: JSON.stringify([system(fixture.url)]) },
+      })
+      track(context)
+      await hidden(page)
+      await waitFor(async () => new URL(page.url()).pathname === '/login', { what: '/login' })
+      const paths = (await fixture.journal()).map((e) => e.path)
+      assert.ok(!paths.includes('/zorvik/admin/base/comm/permmenu'), paths.join(', '))
+      // The first system became the chosen one.
+      const info = await page.evaluate(() => JSON.parse(localStorage.getItem('sys_info')))
+      assert.equal(info.value, fixture.url)
+    },
+  },
+  {
+    name: 'a system list with entries that are not systems still starts, on the valid system',
+    async run({ browser, consoleUrl, fixture, track }) {
+      const pair = await fixture.token()
+      const list = [null, 5, 'x', { systemId: 9 }, { systemId: 8, value: 3 }, system(fixture.url, { systemId: 2 })]
+      const { context, page, logs } = await openConsole(browser, consoleUrl, {
+        storage: { token: pair.token, refreshToken: pair.refreshToken },
+        raw: {
+          sys_config: sysConfig(list),
+          token_deadtime: String(Date.now() + 3600e3),
+          refreshToken_deadtime: String(Date.now() + 7200e3),
+        },
+      })
+      track(context)
+      await hidden(page)
+      assert.ok(!logs.some((l) => l.includes('启动失败')), logs.join('\n'))
+      await waitFor(async () => (await fixture.journal()).some((e) => e.path.endsWith('/permmenu')), {
+        what: 'permmenu at the fixture (the chosen system)',
+      })
+    },
+  },
+  {
+    name: 'an expired access token is refreshed once before the start-up requests',
+    async run({ browser, consoleUrl, fixture, track }) {
+      const pair = await fixture.token()
+      const { context, page } = await openConsole(browser, consoleUrl, {
+        storage: { sys_config: JSON.stringify([system(fixture.url)]), token: pair.token, refreshToken: pair.refreshToken },
+        raw: { token_deadtime: String(Date.now() + 1500), refreshToken_deadtime: String(Date.now() + 7200e3) },
+      })
+      track(context)
+      await hidden(page)
+      const journal = await fixture.journal()
+      const refreshes = journal.filter((e) => e.path.endsWith('/refreshToken'))
+      assert.equal(refreshes.length, 1, journal.map((e) => e.path).join(', '))
+      const permmenu = journal.find((e) => e.path.endsWith('/permmenu'))
+      assert.ok(permmenu.time >= refreshes[0].answered)
+      assert.notEqual(permmenu.authorization, pair.token)
+      const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('token')))
+      assert.equal(stored, permmenu.authorization)
+    },
+  },
+]
