@@ -1,0 +1,239 @@
+// The HTTP client: URL building, headers, token refresh and its queue, envelope and statuses.
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import type { AxiosAdapter, InternalAxiosRequestConfig } from 'axios'
+import { createClient, type ClientDeps } from '/@/service/request'
+import { EntityService, buildUrl, setClient } from '/@/service/entity'
+import { storage } from '/@/utils/storage'
+import { currentBaseUrl } from '/@/service/system'
+
+interface Sent {
+  url: string
+  method: string
+  authorization: string | null
+  language: string | null
+  data: any
+  params: any
+}
+
+type Reply = { status?: number; data?: any } | ((c: InternalAxiosRequestConfig) => { status?: number; data?: any })
+
+function setup(opts: { token?: string; refresh?: () => Promise<string>; base?: string } = {}) {
+  const sent: Sent[] = []
+  const replies = new Map<string, Reply>()
+  let token = opts.token ?? ''
+  const deps: ClientDeps = {
+    baseUrl: () => opts.base ?? 'http://127.0.0.1:9000',
+    locale: () => 'en',
+    ignoreProgress: () => [],
+    token: () => token,
+    refreshToken: vi.fn(opts.refresh ?? (async () => 'fresh')),
+    logout: vi.fn(),
+    toLogin: vi.fn(),
+    showError: vi.fn(),
+  }
+  const http = createClient(deps)
+  const adapter: AxiosAdapter = async (config) => {
+    const full = config.baseURL ? config.baseURL.replace(/\/$/, '') + '/' + (config.url ?? '').replace(/^\//, '') : config.url ?? ''
+    const url = /^https?:/i.test(config.url ?? '') ? config.url! : full
+    sent.push({
+      url,
+      method: (config.method ?? 'get').toUpperCase(),
+      authorization: (config.headers.get('Authorization') as string) ?? null,
+      language: (config.headers.get('language') as string) ?? null,
+      data: typeof config.data === 'string' ? JSON.parse(config.data) : config.data,
+      params: config.params,
+    })
+    const path = new URL(url, 'http://x').pathname
+    const r = replies.get(path)
+    const reply = typeof r === 'function' ? r(config) : r ?? { data: { code: 1000, data: { ok: path } } }
+    const status = reply.status ?? 200
+    const response = { data: reply.data, status, statusText: String(status), headers: {}, config, request: {} }
+    if (status >= 200 && status < 300) return response
+    const { AxiosError } = await import('axios')
+    throw new AxiosError(`Request failed with status code ${status}`, 'ERR_BAD_RESPONSE', config, {}, response as any)
+  }
+  http.defaults.adapter = adapter
+  setClient(http)
+  return { sent, replies, deps, http, setToken: (t: string) => (token = t) }
+}
+
+function setDeadline(key: string, msFromNow: number) {
+  localStorage.setItem(key + '_deadtime', JSON.stringify(Date.now() + msFromNow))
+}
+
+beforeEach(() => {
+  localStorage.clear()
+  vi.useRealTimers()
+})
+afterEach(() => vi.restoreAllMocks())
+
+describe('URL building', () => {
+  it.each([
+    ['/page', 'admin/base/sys/user', undefined, '/zorvik/admin/base/sys/user/page'],
+    ['/page', 'admin/base/sys/user', false, 'admin/base/sys/user/page'],
+    ['/foo', undefined, undefined, '/zorvik/foo'],
+    ['https://cdn.example.test/x', 'admin/base/sys/user', undefined, 'https://cdn.example.test/x'],
+    ['HTTP://cdn.example.test/x', undefined, undefined, 'HTTP://cdn.example.test/x'],
+    // Merely containing "http" does not make an address absolute.
+    ['/list?from=http-cache', 'admin/x', undefined, '/zorvik/admin/x/list?from=http-cache'],
+  ])('%s in %s (proxy %s) → %s', (url, ns, proxy, expected) => {
+    expect(buildUrl(url, ns, proxy as any)).toBe(expected)
+  })
+
+  it('resolves against the system in "sys_info" as it is when the request is sent', async () => {
+    const { sent, deps } = setup()
+    deps.baseUrl = currentBaseUrl
+    const svc = new EntityService('admin/base/sys/user')
+    await svc.page({ page: 1 })
+    storage.set('sys_info', { systemId: 1, label: 'a', value: 'http://127.0.0.1:9001/' })
+    await svc.page({ page: 1 })
+    expect(sent.map((s) => s.url)).toEqual([
+      '/zorvik/admin/base/sys/user/page',
+      'http://127.0.0.1:9001/zorvik/admin/base/sys/user/page',
+    ])
+  })
+})
+
+describe('headers and tokens', () => {
+  it('without a token: language but no Authorization, never held back', async () => {
+    const { sent, deps } = setup()
+    await new EntityService('admin/x').list({})
+    expect(sent[0]).toMatchObject({ language: 'en', authorization: null, method: 'POST' })
+    expect(deps.refreshToken).not.toHaveBeenCalled()
+  })
+
+  it('a valid token goes to the chosen server only', async () => {
+    const { sent } = setup({ token: 'T' })
+    setDeadline('token', 60_000)
+    const svc = new EntityService('admin/x')
+    await svc.request({ url: '/list' })
+    await svc.request({ url: 'http://127.0.0.1:9000/zorvik/other' })
+    await svc.request({ url: 'https://elsewhere.example.test/upload' })
+    await svc.request({ url: 'http://127.0.0.1:9999/zorvik/other' })
+    await svc.request({ url: '/up', headers: { Authorization: null } })
+    expect(sent.map((s) => s.authorization)).toEqual(['T', 'T', null, null, null])
+  })
+
+  it.each([
+    [2000, true],
+    [2001, false],
+  ])('a token with %i ms left counts as expired: %s', async (ms, expired) => {
+    vi.useFakeTimers({ now: 1_000_000, toFake: ['Date'] })
+    const { deps } = setup({ token: 'T' })
+    setDeadline('token', ms)
+    setDeadline('refreshToken', 60_000)
+    expect(storage.isExpired('token')).toBe(expired)
+    await new EntityService('admin/x').list()
+    expect(deps.refreshToken).toHaveBeenCalledTimes(expired ? 1 : 0)
+  })
+
+  it('a token without a deadline is refreshed', async () => {
+    const { deps, sent } = setup({ token: 'T' })
+    setDeadline('refreshToken', 60_000)
+    await new EntityService('admin/x').list()
+    expect(deps.refreshToken).toHaveBeenCalledTimes(1)
+    expect(sent[0].authorization).toBe('fresh')
+  })
+
+  it('three requests with an expired token cause one refresh and go out in issue order', async () => {
+    let release!: (t: string) => void
+    const { deps, sent } = setup({ token: 'old', refresh: () => new Promise((r) => (release = r)) })
+    setDeadline('token', 0)
+    setDeadline('refreshToken', 60_000)
+    const svc = new EntityService('admin/x')
+    const all = Promise.all([svc.request({ url: '/a' }), svc.request({ url: '/b' }), svc.request({ url: '/c' })])
+    await new Promise((r) => setTimeout(r, 10))
+    expect(sent).toHaveLength(0)
+    release('new')
+    await all
+    expect(deps.refreshToken).toHaveBeenCalledTimes(1)
+    expect(sent.map((s) => [s.url.split('/').pop(), s.authorization])).toEqual([
+      ['a', 'new'],
+      ['b', 'new'],
+      ['c', 'new'],
+    ])
+  })
+
+  it('a failed refresh rejects every waiting request and logs out', async () => {
+    const { deps, sent } = setup({ token: 'old', refresh: () => Promise.reject({ message: '登录失效~' }) })
+    setDeadline('token', 0)
+    setDeadline('refreshToken', 60_000)
+    const svc = new EntityService('admin/x')
+    const results = await Promise.allSettled([svc.request({ url: '/a' }), svc.request({ url: '/b' })])
+    expect(results.map((r) => r.status)).toEqual(['rejected', 'rejected'])
+    expect((results[0] as PromiseRejectedResult).reason).toEqual({ message: '登录失效~' })
+    expect(sent).toHaveLength(0)
+    expect(deps.logout).toHaveBeenCalled()
+  })
+
+  it('the refresh and eps requests are never held back, with the old token', async () => {
+    const { deps, sent } = setup({ token: 'old' })
+    setDeadline('token', 0)
+    setDeadline('refreshToken', 60_000)
+    await new EntityService('admin/base/open').request({ url: '/refreshToken', params: { refreshToken: 'r' } })
+    await new EntityService('admin/base/open').request({ url: '/eps' })
+    expect(deps.refreshToken).not.toHaveBeenCalled()
+    expect(sent.map((s) => s.authorization)).toEqual(['old', 'old'])
+  })
+
+  it('both tokens expired: message, logout, request still sent', async () => {
+    const { deps, sent } = setup({ token: 'old' })
+    setDeadline('token', 0)
+    setDeadline('refreshToken', 0)
+    await new EntityService('admin/x').list()
+    expect(deps.showError).toHaveBeenCalledWith('登录状态已失效，请重新登录')
+    expect(deps.logout).toHaveBeenCalled()
+    expect(sent).toHaveLength(1)
+  })
+})
+
+describe('replies', () => {
+  it.each([
+    ['code 1000 yields data', { data: { code: 1000, data: [1, 2], message: 'ok' } }, { ok: [1, 2] }],
+    ['code 0 yields the body', { data: { code: 0, x: 1 } }, { ok: { code: 0, x: 1 } }],
+    ['no code yields the body', { data: { list: [] } }, { ok: { list: [] } }],
+    ['another code fails with code and message', { data: { code: 1001, message: '没有权限' } }, { err: { code: 1001, message: '没有权限' } }],
+    ['a page that is not JSON fails clearly', { data: '<!DOCTYPE html><html></html>' }, { err: { message: '服务器返回的数据无效' } }],
+    ['404 fails with the server message', { status: 404, data: { message: '不存在' } }, { err: { message: '不存在' } }],
+    ['404 without a body fails with the client text', { status: 404, data: '' }, { err: { message: 'Request failed with status code 404' } }],
+  ])('%s', async (_, reply, expected) => {
+    const { replies } = setup()
+    replies.set('/zorvik/admin/x/list', reply)
+    const out = await new EntityService('admin/x').list().then(
+      (ok) => ({ ok }),
+      (err) => ({ err }),
+    )
+    expect(out).toEqual(expected)
+  })
+
+  it('a reply without a body yields the raw response', async () => {
+    const { replies } = setup()
+    replies.set('/zorvik/admin/x/list', { status: 204, data: '' })
+    const res = await new EntityService('admin/x').list()
+    expect(res.status).toBe(204)
+  })
+
+  it.each([
+    [401, 'logout'],
+    [403, 'toLogin'],
+    [500, 'toLogin'],
+    [502, 'toLogin'],
+    [404, null],
+  ] as const)('HTTP %i', async (status, effect) => {
+    const { replies, deps } = setup()
+    vi.spyOn(console, 'error').mockImplementation(() => {})
+    replies.set('/zorvik/admin/x/list', { status, data: { message: 'm' } })
+    await expect(new EntityService('admin/x').list()).rejects.toEqual({ message: 'm' })
+    expect(deps.logout).toHaveBeenCalledTimes(effect === 'logout' ? 1 : 0)
+    expect(deps.toLogin).toHaveBeenCalledTimes(effect === 'toLogin' ? 1 : 0)
+  })
+
+  it('a time-out fails with the client text', async () => {
+    const { http } = setup()
+    http.defaults.adapter = async (config) => {
+      const { AxiosError } = await import('axios')
+      throw new AxiosError(`timeout of ${config.timeout}ms exceeded`, 'ECONNABORTED', config)
+    }
+    await expect(new EntityService('admin/x').list()).rejects.toEqual({ message: 'timeout of 30000ms exceeded' })
+  })
+})
