@@ -220,7 +220,9 @@ TEST(StoreFile, KillingTheWriterMidSaveNeverLeavesABrokenFile) {
     std::mt19937 random(12345);
     int interrupted = 0;  // rounds whose kill left a half-written temporary file behind
 
-    for (int round = 0; round < 25; ++round) {
+    // Most of a save is spent building the text in memory; keep going until some kills have landed
+    // while the file itself was being written.
+    for (int round = 0; round < 400 && (round < 25 || interrupted < 2); ++round) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

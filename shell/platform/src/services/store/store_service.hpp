@@ -18,6 +18,8 @@ public:
     std::string_view name() const override { return "store"; }
     bool handle(App& app, Invoke& call) override;
     Result<std::shared_ptr<Store>> load(App& app, std::string_view path, const StoreOptions& options = {}) override;
+    // Pending delayed saves are written before the process ends.
+    void on_exit(App&) override { registry_->flush_all(); }
 
     // Writes every store with pending changes now; for the application's exit.
     Result<void> flush_all() { return registry_->flush_all(); }

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace platform::services {
+
+// Replaces window.Notification with one whose notifications and permission queries are commands
+// of the "notification" service.
+std::string notification_page_script();
+
+}  // namespace platform::services

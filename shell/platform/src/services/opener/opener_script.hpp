@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace platform::services {
+
+// Hands clicks on links to other origins that open a new window (or are clicked with Ctrl or
+// Shift) to "plugin:opener|open_url" instead of navigating the window.
+std::string opener_page_script();
+
+}  // namespace platform::services
