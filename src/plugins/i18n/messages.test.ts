@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { LOCALE_VALUES, messageGroups, messages, moduleGroups } from './messages'
+import { LOCALE_VALUES, messageGroups, messages, moduleGroups, moduleMessages } from './messages'
 import { createConsoleI18n } from './engine'
 
 const placeholders = (text: string) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort()
@@ -37,6 +37,7 @@ describe('message groups', () => {
     }
     expect(moduleGroups.reduce((n, g) => n + g.rows.length, 0)).toBe(464)
     expect(seen.size).toBe(374)
+    for (const locale of LOCALE_VALUES) expect(Object.keys(moduleMessages[locale])).toHaveLength(374)
   })
 
   it('page texts share no key with the module groups', () => {

@@ -42,6 +42,10 @@ export const moduleGroups: readonly MessageGroup[] = [
 /** Every group in merge order; the page texts come last and share no key with the others. */
 export const messageGroups: readonly MessageGroup[] = [...moduleGroups, pages]
 
+/** The whole table the engine uses. */
 export const messages: MessageTable = mergeGroups(messageGroups)
+
+/** The sixteen module and plugin groups alone (374 keys per locale). */
+export const moduleMessages: MessageTable = mergeGroups(moduleGroups)
 
 export * from './define'
