@@ -8,7 +8,7 @@
 //   GET  /__fixture/journal            the requests so far
 //   POST /__fixture/reset              fresh data, journal, switches and tokens
 //   POST /__fixture/switch             { fail?: {<path>: <failure>}, latency?: {<path>: ms},
-//                                        expire?: s, refreshExpire?: s }
+//                                        expire?: s, refreshExpire?: s, menus?: [...], perms?: [...] }
 //        a failure is { status, body? } (HTTP), { code, message } (envelope) or "not-json"
 //   POST /__fixture/token              issue a token pair without signing in ({expire?, refreshExpire?})
 //   GET  /__fixture/state              captcha answers, live tokens
@@ -190,6 +190,8 @@ export function createFixtureServer() {
         if (body.latency) Object.assign(state.latency, body.latency)
         if (typeof body.expire === 'number') state.expire = body.expire
         if (typeof body.refreshExpire === 'number') state.refreshExpire = body.refreshExpire
+        if (Array.isArray(body.menus)) state.menus = body.menus
+        if (Array.isArray(body.perms)) state.perms = body.perms
         return send(res, 200, { ok: true })
       case '/__fixture/token': {
         const saved = [state.expire, state.refreshExpire]
