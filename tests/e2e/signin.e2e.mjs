@@ -1,0 +1,159 @@
+// Sign-in, main layout, personal page and sign-out, as a new operator goes through them.
+import assert from 'node:assert/strict'
+import { createCipheriv, pbkdf2Sync, randomBytes } from 'node:crypto'
+import { fakeShell, openConsole, waitFor } from './lib/harness.mjs'
+
+/** A system configuration text for these systems, made as the console's producer makes it. */
+function configText(list, passphrase = 'qorta') {
+  const salt = randomBytes(16)
+  const iv = randomBytes(16)
+  const key = pbkdf2Sync(Buffer.from(passphrase, 'utf8'), salt, 100_000, 32, 'sha256')
+  const c = createCipheriv('aes-256-cbc', key, iv)
+  const body = Buffer.concat([c.update(JSON.stringify(list), 'utf8'), c.final()])
+  return Buffer.concat([salt, iv, body]).toString('base64')
+}
+
+async function captchaAnswer(fixture, exceptIds = []) {
+  return waitFor(
+    async () => {
+      const { captchas } = await fixture.state()
+      const open = Object.entries(captchas).filter(([id]) => !exceptIds.includes(id))
+      return open.length ? open[open.length - 1] : null
+    },
+    { what: 'a captcha' },
+  )
+}
+
+const shellCalls = (page) => page.evaluate(() => window.__shellCalls.map((c) => c.cmd + ' ' + JSON.stringify(c.args)))
+
+export const tests = [
+  {
+    name: 'first start: import, captcha, wrong and right password, layout, personal page, sign-out',
+    async run({ browser, consoleUrl, fixture, track }) {
+      const { context, page, logs } = await openConsole(browser, consoleUrl, { path: '/login', shell: { script: fakeShell.script, arg: 'login' } })
+      track(context)
+
+      // Nothing imported: the dialog is open at once; a wrong text is refused and kept.
+      await page.waitForSelector('.el-dialog textarea', { state: 'visible' })
+      assert.equal((await page.textContent('.el-dialog__title')).trim(), '系统配置')
+      await page.fill('.el-dialog textarea', configText([{ systemId: 1, label: 'x', value: 'http://x' }], 'wrong'))
+      await page.click('.config-import__ok')
+      await page.waitForSelector('.el-message-box:has-text("系统配置错误")')
+      await page.click('.el-message-box .el-button--primary')
+
+      const text = configText([
+        { systemId: 7, label: '本地测试', value: fixture.url, type: 'prod' },
+        { systemId: 8, label: '隐藏', value: 'http://127.0.0.1:9', type: 'test' },
+      ])
+      await page.fill('.el-dialog textarea', text)
+      await Promise.all([page.waitForNavigation(), page.click('.config-import__ok')])
+
+      // After the reload: the system is chosen, the dialog stays closed, the captcha is an image.
+      await page.waitForSelector('.pic-captcha__img')
+      assert.equal(await page.isVisible('.el-dialog textarea'), false)
+      assert.ok((await page.textContent('.login-page__select')).includes('本地测试'))
+      assert.equal(await page.locator('.pic-captcha svg').count(), 0)
+      assert.match(await page.getAttribute('.pic-captcha__img', 'src'), /^data:image\//)
+
+      // Wrong password: the server's message, a new captcha, the typed captcha emptied.
+      const [firstId, firstAnswer] = await captchaAnswer(fixture)
+      await page.fill('input[placeholder="请输入用户名"]', 'admin')
+      await page.fill('input[placeholder="请输入密码"]', 'nope')
+      await page.fill('input[placeholder="验证码"]', firstAnswer)
+      await page.press('input[placeholder="验证码"]', 'Enter')
+      await page.waitForSelector('.el-message-box:has-text("账户或密码不正确~")')
+      await page.click('.el-message-box .el-button--primary')
+      const [, answer] = await captchaAnswer(fixture, [firstId])
+      await waitFor(async () => (await page.inputValue('input[placeholder="验证码"]')) === '', { what: 'captcha text emptied' })
+      const noToken = await page.evaluate(() => localStorage.getItem('token'))
+      assert.equal(noToken, null)
+
+      // Right password: over to "/" with the layout and the server's menus; the window switch asked.
+      await page.fill('input[placeholder="请输入密码"]', '123456')
+      await page.fill('input[placeholder="验证码"]', answer)
+      await page.click('.login-page__submit')
+      await page.waitForSelector('.app-layout')
+      assert.equal(new URL(page.url()).pathname, '/')
+      await page.waitForSelector('.b-menu >> text=系统管理')
+      assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('username'))), 'admin')
+      const calls = await shellCalls(page)
+      assert.ok(calls.some((c) => c.startsWith('plugin:webview|create_webview_window') && c.includes('"label":"main"')), calls.join('\n'))
+      await waitFor(async () => (await shellCalls(page)).some((c) => c.startsWith('plugin:store|set') && c.includes('"is_login"')), { what: 'is_login set' })
+
+      // The menu opens a tab and a breadcrumb; the user menu leads to the personal page.
+      await page.click('.b-menu >> text=系统管理')
+      await page.waitForSelector('.app-topbar .user-menu__name:has-text("管理员")')
+      await page.click('.user-menu__trigger')
+      await page.click('.el-dropdown-menu__item:has-text("个人中心")')
+      await page.waitForSelector('.my-info')
+      assert.equal(new URL(page.url()).pathname, '/my/info')
+      await page.waitForSelector('.app-process__tab.is-active:has-text("个人中心")')
+      const crumbs = await page.locator('.route-nav .el-breadcrumb__inner').allTextContents()
+      assert.deepEqual(crumbs.map((c) => c.trim()), ['系统管理', '个人中心'])
+
+      // Saving only a new nickname: no avatar is sent; the top bar shows the new name.
+      await page.fill('input[placeholder="请填写昵称"]', '新昵称')
+      await page.click('.my-info button.el-button--primary')
+      await page.waitForSelector('.el-message:has-text("修改成功")')
+      const upd = (await fixture.journal()).find((e) => e.path.endsWith('/admin/base/comm/personUpdate'))
+      assert.deepEqual(upd.body, { nickName: '新昵称', password: '', oldPassword: '' })
+      await page.waitForSelector('.user-menu__name:has-text("新昵称")')
+
+      // Sign-out: confirm, the server is told, back to the sign-in page.
+      await page.click('.user-menu__trigger')
+      await page.click('.el-dropdown-menu__item:has-text("退出登录")')
+      await page.waitForSelector('.el-message-box:has-text("确定退出登录吗？")')
+      await page.click('.el-message-box .el-button--primary')
+      await page.waitForSelector('.login-page')
+      assert.equal(new URL(page.url()).pathname, '/login')
+      assert.ok((await fixture.journal()).some((e) => e.path.endsWith('/admin/base/comm/logout')))
+      assert.equal(await page.evaluate(() => localStorage.getItem('token')), null)
+      await waitFor(async () => (await shellCalls(page)).some((c) => c.startsWith('plugin:store|delete') && c.includes('"is_login"')), { what: 'is_login deleted' })
+      assert.ok(!logs.some((l) => l.startsWith('pageerror')), logs.join('\n'))
+    },
+  },
+  {
+    name: 'sign-out still ends locally when the server cannot be told',
+    async run({ browser, consoleUrl, fixture, track }) {
+      const pair = await fixture.token()
+      const system = { systemId: 1, label: '本地', value: fixture.url, type: 'prod' }
+      const { context, page } = await openConsole(browser, consoleUrl, {
+        storage: { sys_config: JSON.stringify([system]), token: pair.token, refreshToken: pair.refreshToken },
+        raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
+        path: '/',
+        shell: { script: fakeShell.script, arg: 'main' },
+      })
+      track(context)
+      await page.waitForSelector('.user-menu__trigger')
+      await fixture.switches({ fail: { 'admin/base/comm/logout': { status: 500 } } })
+      await page.click('.user-menu__trigger')
+      await page.click('.el-dropdown-menu__item:has-text("退出登录")')
+      await page.click('.el-message-box .el-button--primary')
+      await page.waitForSelector('.login-page')
+      assert.equal(await page.evaluate(() => localStorage.getItem('token')), null)
+    },
+  },
+  {
+    name: 'a path that merely contains "/login" is no sign-in page',
+    async run({ browser, consoleUrl, fixture, track }) {
+      const pair = await fixture.token()
+      const system = { systemId: 1, label: '本地', value: fixture.url, type: 'prod' }
+      const { context, page } = await openConsole(browser, consoleUrl, {
+        storage: {
+          sys_config: JSON.stringify([system]),
+          token: pair.token,
+          refreshToken: pair.refreshToken,
+        },
+        raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
+        path: '/sys/login-log',
+        shell: { script: fakeShell.script, arg: 'main' },
+      })
+      track(context)
+      // "/sys/login-log" is no sign-in page: with a valid token it is not sent to "/"; no menu has
+      // it, so the catch-all shows the 404 page.
+      await page.waitForSelector('.error-page')
+      assert.equal(new URL(page.url()).pathname, '/sys/login-log')
+      assert.deepEqual(await page.locator('.error-page__digit').allTextContents(), ['4', '0', '4'])
+    },
+  },
+]
