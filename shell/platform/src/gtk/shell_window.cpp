@@ -32,6 +32,7 @@ struct ShellWindow::Impl {
     bool committed_once = false;
     bool pass_next = false;  // let the next main-frame response through (our own respawn load)
     std::string committed_uri;
+    bool load_committed = false;  // the current load has committed (else it ends as "failed")
     std::vector<WebKitScriptMessageReply*> held;  // answers owed to replaced documents
 
     struct Press {
@@ -184,6 +185,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
     switch (event) {
         case WEBKIT_LOAD_STARTED:
             impl->bump();
+            impl->load_committed = false;
             phase = "started";
             break;
         case WEBKIT_LOAD_COMMITTED:
@@ -191,11 +193,12 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
             impl->committed_once = true;
             impl->pass_next = false;
             impl->committed_uri = current;
+            impl->load_committed = true;
             impl->host->on_document_replaced(*impl->owner);
             phase = "committed";
             break;
         case WEBKIT_LOAD_FINISHED:
-            phase = "finished";
+            phase = impl->load_committed ? "finished" : "failed";
             break;
         default:
             break;

@@ -27,7 +27,10 @@ void print(const char* prefix, const Json& value) {
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 }
-void event(Json value) { print("ZORVIK_EVENT", value); }
+void event(Json value) {
+    value["ms"] = g_get_monotonic_time() / 1000;  // for reading logs; tests do not time with it
+    print("ZORVIK_EVENT", value);
+}
 void reply_ok(const Json& id, Json value) { print("ZORVIK_REPLY", Json{{"id", id}, {"ok", true}, {"value", std::move(value)}}); }
 void reply_error(const Json& id, const std::string& error) {
     print("ZORVIK_REPLY", Json{{"id", id}, {"ok", false}, {"error", error}});
