@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { defineComponent, h, nextTick, ref, withDirectives } from 'vue'
 import { mount } from '@vue/test-utils'
+import { createMemoryHistory, createRouter } from 'vue-router'
 import { createPinia, setActivePinia } from 'pinia'
 import { buildMenuTree, toMenuRoutes } from '../../router/menu-routes'
 import type { MenuRecord } from '../../router/types'
@@ -137,7 +138,8 @@ describe('permission directive and error page', () => {
     const env = basePorts()
     env.user.token = token
     provideBasePorts(env.ports)
-    const w = mount(ErrorPage, { props: { code: 404, desc: '找不到您要查找的页面' }, global: { stubs: { RouterLink: true } , mocks: {} }, attachTo: undefined })
+    const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:p(.*)', component: ErrorPage }] })
+    const w = mount(ErrorPage, { props: { code: 404, desc: '找不到您要查找的页面' }, global: { plugins: [router] } })
     expect(w.findAll('.error-page__digit').map((d) => d.text())).toEqual(['4', '0', '4'])
     expect(w.findAll('button').map((b) => b.text())).toEqual(buttons)
   })

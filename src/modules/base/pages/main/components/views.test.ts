@@ -1,0 +1,60 @@
+import { beforeEach, describe, expect, it } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { createPinia, setActivePinia } from 'pinia'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { defineComponent, h, onMounted } from 'vue'
+import mitt from 'mitt'
+import AppViews from './views.vue'
+import { provideBasePorts, resetBasePorts } from '../../../ports'
+import { basePorts } from '../../../test/fakes'
+import { useProcessStore } from '../../../store/process'
+
+describe('page area', () => {
+  let mounts: Record<string, number>
+  const view = (name: string) =>
+    defineComponent({
+      name,
+      setup() {
+        onMounted(() => (mounts[name] = (mounts[name] ?? 0) + 1))
+        return () => h('div', name)
+      },
+    })
+
+  beforeEach(() => {
+    mounts = {}
+    setActivePinia(createPinia())
+    resetBasePorts()
+  })
+
+  it('keeps views of keep-alive tabs, and a refresh re-creates even a kept one', async () => {
+    const bus = mitt()
+    const env = basePorts({ bus: bus as any })
+    env.app.info.router.transition = ''
+    provideBasePorts(env.ports)
+    const router = createRouter({
+      history: createMemoryHistory(),
+      routes: [
+        { path: '/project/info', component: view('project-info'), meta: { keepAlive: true } },
+        { path: '/other', component: view('other') },
+      ],
+    })
+    const tabs = useProcessStore()
+    router.afterEach((to) => tabs.add(to as any))
+    await router.push('/project/info')
+    const w = mount(AppViews, { global: { plugins: [router] } })
+    await flushPromises()
+    await router.push('/other')
+    await flushPromises()
+    await router.push('/project/info')
+    await flushPromises()
+    expect(mounts).toEqual({ 'project-info': 1, other: 1 })
+    expect(w.text()).toBe('project-info')
+
+    bus.emit('view.refresh')
+    await flushPromises()
+    expect(mounts['project-info']).toBe(2)
+
+    w.unmount()
+    expect(bus.all.get('view.refresh') ?? []).toEqual([])
+  })
+})
