@@ -1,0 +1,116 @@
+// Putting a verified package in place of an executable.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "services/updater/package_install.hpp"
+#include "updater_test_support.hpp"
+
+namespace platform::updater {
+namespace {
+
+using namespace platform::updater_testing;
+
+std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(UpdaterInstall, ReplacesTheExecutableAndKeepsItRunnable) {
+    TempDir dir;
+    const fs::path target = dir / "zorvik";
+    write_bytes(target, "#!/bin/sh\necho old\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0750), 0);
+
+    const auto result = replace_executable(target, bytes_of("#!/bin/sh\necho new-version\n"));
+    ASSERT_TRUE(result.ok()) << result.error().message;
+
+    EXPECT_EQ(read_text(target), "#!/bin/sh\necho new-version\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"zorvik"});  // nothing left beside it
+    FILE* out = ::popen(("'" + target.string() + "'").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char line[64] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+    ::pclose(out);
+    EXPECT_STREQ(line, "new-version\n");
+}
+
+TEST(UpdaterInstall, ARunningProcessKeepsItsOldFileWhileTheNewOneTakesThePath) {
+    TempDir dir;
+    const fs::path target = dir / "program";
+    fs::copy_file("/bin/sleep", target);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(target.c_str(), "program", "5", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Wait until the child runs the file (its exe link names it), so the replacement meets a busy file.
+    const fs::path child_exe = "/proc/" + std::to_string(child) + "/exe";
+    for (int i = 0; i < 500; ++i) {
+        std::error_code ec;
+        if (fs::read_symlink(child_exe, ec) == target) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(fs::read_symlink(child_exe), target);
+    const auto result = replace_executable(target, bytes_of("#!/bin/sh\necho new\n"));
+    EXPECT_TRUE(result.ok()) << result.error().message;  // no "text file busy": the path is renamed over
+    EXPECT_EQ(read_text(target), "#!/bin/sh\necho new\n");
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));  // it was still running its old image
+}
+
+TEST(UpdaterInstall, AFailedWriteLeavesTheOldFileWholeAndNothingBesideIt) {
+    TempDir dir;
+    const fs::path target = dir / "zorvik";
+    const std::string old_content(10'000, 'o');
+    write_bytes(target, old_content);
+    // A file size limit makes the write fail part-way, as a full disk would; tried in a child so the
+    // limit does not reach the test process.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto result = replace_executable(target, std::vector<std::uint8_t>(100'000, 'n'));
+        ::_exit(!result.ok() && result.error().message.starts_with("writing the new executable failed") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail as expected";
+    EXPECT_EQ(read_text(target), old_content);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"zorvik"});
+}
+
+TEST(UpdaterInstall, RefusesATargetThatIsNotAFile) {
+    TempDir dir;
+    const auto missing = replace_executable(dir / "absent", bytes_of("x"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().message.find("cannot be read"), std::string::npos) << missing.error().message;
+    fs::create_directory(dir / "folder");
+    const auto folder = replace_executable(dir / "folder", bytes_of("x"));
+    ASSERT_FALSE(folder.ok());
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"folder"});
+}
+
+TEST(UpdaterInstall, FindsTheRunningExecutable) {
+    const auto path = running_executable();
+    ASSERT_TRUE(path.ok()) << path.error().message;
+    EXPECT_TRUE(fs::is_regular_file(path.value()));
+    EXPECT_EQ(path->filename(), fs::read_symlink("/proc/self/exe").filename());
+}
+
+}  // namespace
+}  // namespace platform::updater
