@@ -24,6 +24,12 @@ async function captchaAnswer(fixture, exceptIds = []) {
   )
 }
 
+/** Clicks a side-menu entry, opening its directory first when it is closed. */
+async function openMenu(page, directory, entry) {
+  if (!(await page.isVisible(`.b-menu >> text=${entry}`))) await page.click(`.b-menu >> text=${directory}`)
+  await page.click(`.b-menu >> text=${entry}`)
+}
+
 const shellCalls = (page) => page.evaluate(() => window.__shellCalls.map((c) => c.cmd + ' ' + JSON.stringify(c.args)))
 
 export const tests = [
@@ -154,6 +160,62 @@ export const tests = [
       await page.waitForSelector('.error-page')
       assert.equal(new URL(page.url()).pathname, '/sys/login-log')
       assert.deepEqual(await page.locator('.error-page__digit').allTextContents(), ['4', '0', '4'])
+    },
+  },
+  {
+    name: 'menus from the server: search, tabs, breadcrumb, framed and refused addresses',
+    async run({ browser, consoleUrl, fixture, track }) {
+      const frameUrl = fixture.url + '/framed-page'
+      await fixture.switches({
+        menus: [
+          { id: 1, parentId: null, name: '系统管理', router: '/sys', type: 0, orderNum: 1 },
+          { id: 2, parentId: 1, name: '用户列表', router: '/sys/user', type: 1, orderNum: 1, viewPath: 'modules/base/views/user/index.vue' },
+          { id: 3, parentId: 1, name: '登录日志', router: 'sys/loginLog', type: 1, orderNum: 2, viewPath: 'modules/base/views/info.vue' },
+          { id: 4, parentId: null, name: '外部', router: '/ext', type: 0, orderNum: 2 },
+          { id: 5, parentId: 4, name: '文档', router: '/docs', type: 1, orderNum: 1, viewPath: frameUrl },
+          { id: 6, parentId: 4, name: '坏地址', router: '/bad', type: 1, orderNum: 2, viewPath: 'httpx://example.test/' },
+        ],
+      })
+      const pair = await fixture.token()
+      const system = { systemId: 1, label: '本地', value: fixture.url, type: 'prod' }
+      const { context, page, logs } = await openConsole(browser, consoleUrl, {
+        storage: { sys_config: JSON.stringify([system]), token: pair.token, refreshToken: pair.refreshToken },
+        raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
+        path: '/',
+        shell: { script: fakeShell.script, arg: 'main' },
+      })
+      track(context)
+      // Home is the first menu; its view file is not in this console, so the page area says so.
+      await page.waitForSelector('.app-layout .missing-view')
+      assert.equal(await page.locator('.app-process__tab').count(), 0)
+
+      // A path containing "/login" is an ordinary menu page, with tab and breadcrumb.
+      await openMenu(page, '系统管理', '登录日志')
+      await page.waitForSelector('.my-info')
+      assert.equal(new URL(page.url()).pathname, '/sys/loginLog')
+      const crumbs = await page.locator('.route-nav .el-breadcrumb__inner').allTextContents()
+      assert.deepEqual(crumbs.map((c) => c.trim()), ['系统管理', '登录日志'])
+
+      // Search keeps the match under its directory and opens the directories.
+      await page.fill('.app-slider__search input', '文档')
+      await waitFor(async () => (await page.locator('.b-menu .el-menu-item').allTextContents()).join() === '文档', { what: 'filtered menu' })
+      await page.click('.b-menu >> text=文档')
+      await page.waitForSelector('.frame-web iframe')
+      assert.equal(await page.getAttribute('.frame-web iframe', 'src'), frameUrl)
+      await page.fill('.app-slider__search input', '')
+
+      // An address that is not http(s) is never framed.
+      await openMenu(page, '外部', '坏地址')
+      await page.waitForSelector('.missing-view')
+      assert.equal(await page.locator('iframe').count(), 0)
+
+      // Tabs: three open; closing the active one moves to the last remaining.
+      const tabs = () => page.locator('.app-process__tab').allTextContents()
+      assert.deepEqual((await tabs()).map((t) => t.trim()), ['登录日志', '文档', '坏地址'])
+      await page.locator('.app-process__tab.is-active .app-process__close').dispatchEvent('mousedown')
+      await waitFor(() => new URL(page.url()).pathname === '/docs', { what: 'move to the last tab' })
+      assert.deepEqual((await tabs()).map((t) => t.trim()), ['登录日志', '文档'])
+      assert.ok(!logs.some((l) => l.startsWith('pageerror')), logs.join('\n'))
     },
   },
 ]
