@@ -181,7 +181,8 @@ Result<void> run_install(UpdaterService::State& state, App& app, const UpdaterCo
     state.remove(rid);
 #ifdef _WIN32
     // The installer runs unattended and starts the program again when it is done.
-    app.exit(0);
+    App* const running = &app;
+    app.run_on_main([running] { running->exit(0); });
 #else
     (void)app;
 #endif
