@@ -45,6 +45,7 @@ protected:
         s.manifest("prerelease", "1.2.0-beta.2", pkg, good_sig);
         s.manifest("tampered", "1.2.0", s.host->url("https", "/files/pkg-tampered"), good_sig);
         s.manifest("truncated", "1.2.0", s.host->url("https", "/truncated/pkg"), good_sig);
+        s.manifest("nolength", "1.2.0", s.host->url("https", "/nolength/pkg"), good_sig);
         s.manifest("stall", "1.2.0", s.host->url("https", "/stall/pkg"), good_sig);
         s.manifest("otherkey", "1.2.0", pkg, s.other.sign(s.root() / "pkg"));
         s.manifest("plainpkg", "1.2.0", s.plain_host->url("http", "/files/pkg"), good_sig);
@@ -193,6 +194,23 @@ TEST_F(UpdaterHttps, DownloadAndInstallInOneCommandAndTheConsolesArgumentNames) 
     ASSERT_FALSE(r->call("download", {{"rid", rid2}}).error);
     const auto installed = r->call("install", {{"updateRid", rid2}, {"bytesRid", nullptr}});
     ASSERT_FALSE(installed.error) << *installed.error;
+    EXPECT_EQ(read_text(target_), s_->package);
+}
+
+TEST_F(UpdaterHttps, APackageWithoutALengthStartsWithoutOneAndStillCompletes) {
+    auto r = rig();
+    const auto rid = listed(*r, "nolength");
+    const auto out = r->call("download_and_install", {{"rid", rid}, {"onEvent", "__CHANNEL__:5"}});
+    ASSERT_FALSE(out.error) << *out.error;
+    const auto messages = r->app.recorded(5)->messages();
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages.front(), (Json{{"event", "Started"}, {"data", Json::object()}}));
+    std::uint64_t sum = 0;
+    for (const auto& m : messages) {
+        if (m["event"] == "Progress") sum += m["data"]["chunkLength"].get<std::uint64_t>();
+    }
+    EXPECT_EQ(sum, s_->package.size());
+    EXPECT_EQ(messages.back(), (Json{{"event", "Finished"}}));
     EXPECT_EQ(read_text(target_), s_->package);
 }
 
