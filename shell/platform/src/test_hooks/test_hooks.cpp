@@ -112,9 +112,9 @@ public:
     void window_destroyed(const std::string& label) override { event({{"type", "window-closed"}, {"label", label}}); }
 
     void tray_changed(void*) override {
-        if (tray_reported_ || tray_polling_) return;
+        if (tray_polling_) return;
         tray_polling_ = true;
-        // The icon reports its real geometry a little after embedding, without a signal.
+        // The icon's real geometry arrives a little after embedding, without a signal of its own.
         g_timeout_add(100, poll_tray, this);
     }
 
@@ -130,17 +130,24 @@ public:
     bool automation_ = false;
 
 private:
+    // Reports the icon's geometry once it has held still for a few polls, and again whenever it
+    // settles somewhere else (the tray host may resize and move the icon after embedding it).
     static gboolean poll_tray(gpointer data) {
         auto* self = static_cast<Hooks*>(data);
         const gtk::Tray* tray = self->app_ ? self->app_->tray() : nullptr;
         if (!tray) return G_SOURCE_CONTINUE;
-        Json g = tray->geometry();
-        if (g["embedded"].get<bool>() && g["width"].get<int>() > 1 && g["height"].get<int>() > 1) {
-            g["type"] = "tray";
-            event(g);
-            self->tray_reported_ = true;
-            self->tray_polling_ = false;
-            return G_SOURCE_REMOVE;
+        const Json g = tray->geometry();
+        const bool real = g["embedded"].get<bool>() && g["width"].get<int>() > 1 && g["height"].get<int>() > 1;
+        if (!real || g != self->tray_seen_) {
+            self->tray_seen_ = g;
+            self->tray_still_ = 0;
+            return G_SOURCE_CONTINUE;
+        }
+        if (++self->tray_still_ == 3 && g != self->tray_reported_) {
+            Json e = g;
+            e["type"] = "tray";
+            event(e);
+            self->tray_reported_ = g;
         }
         return G_SOURCE_CONTINUE;
     }
@@ -287,7 +294,9 @@ private:
     }
 
     runtime::AppImpl* app_ = nullptr;
-    bool tray_reported_ = false;
+    Json tray_seen_;
+    Json tray_reported_;
+    int tray_still_ = 0;
     bool tray_polling_ = false;
 };
 
