@@ -91,6 +91,8 @@ public:
         g_signal_connect_data(content, "script-message-received::zorvikTest", G_CALLBACK(on_test_message),
                               g_strdup(window.label().c_str()), [](gpointer p, GClosure*) { g_free(p); },
                               GConnectFlags(0));
+        // WebDriver closes its browsing context through the view's close request.
+        g_signal_connect(view, "close", G_CALLBACK(on_view_close), window.native_window());
         event({{"type", "window-created"}, {"label", window.label()}});
     }
 
@@ -160,6 +162,8 @@ private:
         msg["label"] = static_cast<const char*>(label);
         event(msg);
     }
+
+    static void on_view_close(WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
 
     static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
         WebKitApplicationInfo* info = webkit_application_info_new();
