@@ -19,9 +19,6 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
-class App;  // app.hpp names App in TrayOptions before declaring it
-}
 #include "platform/app.hpp"
 #include "platform/invoke.hpp"
 #include "platform/service.hpp"

@@ -9,10 +9,6 @@
 #include <utility>
 #include <vector>
 
-// app.hpp names App in TrayOptions before declaring it.
-namespace platform {
-class App;
-}
 #include "platform/app.hpp"
 #include "platform/invoke.hpp"
 #include "platform/json.hpp"

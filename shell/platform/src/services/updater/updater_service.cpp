@@ -2,10 +2,6 @@
 
 #include <charconv>
 
-// app.hpp names App in TrayOptions before declaring it.
-namespace platform {
-class App;
-}
 #include "platform/app.hpp"
 #include "platform/services.hpp"
 #include "services/updater/update_jobs.hpp"
