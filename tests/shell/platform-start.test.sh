@@ -27,10 +27,14 @@ with Shell() as sh:
           module: (document.querySelector('script[type=module]') || {}).src || null,
           type: r.headers.get('content-type'), secure: window.isSecureContext,
           metadata: window.__ZORVIK__.metadata,
+          osObject: typeof window.__ZORVIK_OS__,
+          frozen: Object.isFrozen(window.__ZORVIK__),
         };""")
     assert page["protocol"] == "zorvik:", page
     assert page["module"] and "/static/js/" in page["module"], page
     assert page["type"] == "text/html", page
+    # The bridge comes first and is frozen; the services' page scripts follow it (the os service's object).
+    assert page["frozen"] is True and page["osObject"] == "object", page
     assert page["metadata"] == {"currentWindow": {"label": label},
                                 "currentWebview": {"windowLabel": label, "label": label}}, page
 
