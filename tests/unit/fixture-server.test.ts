@@ -1,0 +1,95 @@
+// @vitest-environment node
+// The fixture administration server the end-to-end tests talk to.
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { createFixtureServer, USER } from '../fixture-server/server.mjs'
+
+const fx = createFixtureServer()
+let root = ''
+
+async function call(path: string, opts: { body?: any; token?: string; method?: string } = {}) {
+  const res = await fetch(root + path, {
+    method: opts.method ?? (opts.body === undefined ? 'GET' : 'POST'),
+    headers: { 'Content-Type': 'application/json', language: 'en', ...(opts.token ? { Authorization: opts.token } : {}) },
+    body: opts.body === undefined ? undefined : JSON.stringify(opts.body),
+  })
+  const text = await res.text()
+  let json: any
+  try {
+    json = JSON.parse(text)
+  } catch {
+    json = text
+  }
+  return { status: res.status, json, headers: res.headers }
+}
+
+beforeAll(async () => {
+  root = await fx.listen()
+})
+afterAll(() => fx.close())
+beforeEach(() => fx.reset())
+
+describe('fixture server', () => {
+  it('listens on 127.0.0.1 and answers preflights for the console headers', async () => {
+    expect(root).toMatch(/^http:\/\/127\.0\.0\.1:\d+$/)
+    const r = await call('/zorvik/admin/base/comm/person', { method: 'OPTIONS' })
+    expect(r.status).toBe(204)
+    expect(r.headers.get('access-control-allow-headers')).toMatch(/Authorization.*language/)
+  })
+
+  it('captcha, login, person, permmenu, refresh, journal', async () => {
+    const cap = (await call('/zorvik/admin/base/open/captcha?height=45&width=150')).json.data
+    const answer = fx.state.captchas.get(cap.captchaId)
+    const wrong = await call('/zorvik/admin/base/open/login', { body: { username: USER.username, password: 'x', captchaId: cap.captchaId, verifyCode: answer } })
+    expect(wrong.json).toMatchObject({ code: 1001 })
+    const cap2 = (await call('/zorvik/admin/base/open/captcha')).json.data
+    const ok = await call('/zorvik/admin/base/open/login', { body: { ...USER, captchaId: cap2.captchaId, verifyCode: fx.state.captchas.get(cap2.captchaId) } })
+    const pair = ok.json.data
+    expect(pair).toMatchObject({ expire: 7200, refreshExpire: 1296000 })
+    expect((await call('/zorvik/admin/base/comm/person')).status).toBe(401)
+    expect((await call('/zorvik/admin/base/comm/person', { token: pair.token })).json.data.name).toBe('demo_zhCN_enUS')
+    expect((await call('/zorvik/admin/base/comm/permmenu', { token: pair.token })).json.data.perms).toContain('base:sys:user:add')
+    const fresh = (await call('/zorvik/admin/base/open/refreshToken?refreshToken=' + pair.refreshToken)).json.data
+    expect(fresh.token).not.toBe(pair.token)
+    // A refresh token is good for one refresh.
+    expect((await call('/zorvik/admin/base/open/refreshToken?refreshToken=' + pair.refreshToken)).json.code).toBe(1001)
+    const journal = (await call('/__fixture/journal')).json
+    expect(journal.map((e: any) => e.language)).toEqual(Array(journal.length).fill('en'))
+    expect(journal.find((e: any) => e.path.endsWith('/person') && e.authorization === pair.token)).toBeTruthy()
+  })
+
+  it('generic operations of a family, sorting only by known columns', async () => {
+    const { token } = fx.issueTokens()
+    const ns = '/zorvik/admin/base/sys/role'
+    await call(ns + '/add', { token, body: { name: 'zz' } })
+    const page = (await call(ns + '/page', { token, body: { page: 1, size: 2, order: 'name', sort: 'desc' } })).json.data
+    expect(page.pagination).toEqual({ page: 1, size: 2, total: 4 })
+    expect(page.list[0].name).toBe('zz')
+    const odd = (await call(ns + '/page', { token, body: { page: 1, size: 10, order: 'no such; drop', sort: 'desc' } })).json.data
+    expect(odd.list.map((r: any) => r.id)).toEqual([1, 2, 3, 4])
+    await call(ns + '/update', { token, body: { id: 1, name: 'r1' } })
+    expect((await call(ns + '/info?id=1', { token })).json.data.name).toBe('r1')
+    await call(ns + '/delete', { token, body: { ids: [1, 2] } })
+    expect((await call(ns + '/list', { token, body: {} })).json.data).toHaveLength(2)
+    expect((await call('/zorvik/admin/base/sys/department/page', { token, body: {} })).status).toBe(404)
+  })
+
+  it('failure and latency switches', async () => {
+    const { token } = fx.issueTokens()
+    await call('/__fixture/switch', {
+      body: {
+        fail: {
+          'admin/base/comm/person': { status: 500 },
+          'admin/base/comm/permmenu': 'not-json',
+          'admin/dict/info/data': { code: 1002, message: 'nope' },
+        },
+        latency: { 'admin/base/sys/user/list': 150 },
+      },
+    })
+    expect((await call('/zorvik/admin/base/comm/person', { token })).status).toBe(500)
+    expect((await call('/zorvik/admin/base/comm/permmenu', { token })).json).toMatch(/^<!DOCTYPE html>/)
+    expect((await call('/zorvik/admin/dict/info/data', { token, body: {} })).json).toEqual({ code: 1002, message: 'nope' })
+    const t0 = Date.now()
+    await call('/zorvik/admin/base/sys/user/list', { token, body: {} })
+    expect(Date.now() - t0).toBeGreaterThanOrEqual(140)
+  })
+})
