@@ -237,3 +237,21 @@ describe('replies', () => {
     await expect(new EntityService('admin/x').list()).rejects.toEqual({ message: 'timeout of 30000ms exceeded' })
   })
 })
+
+describe('progress bar', () => {
+  it('starts unless a pattern matches or the request opts out', async () => {
+    const { progress, matchesIgnore } = await import('/@/service/progress')
+    expect(matchesIgnore('/zorvik/admin/base/comm/person', ['/base/comm/person'])).toBe(true)
+    expect(matchesIgnore('/zorvik/admin/base/comm/personUpdate', ['/base/comm/person'])).toBe(true)
+    expect(matchesIgnore('/zorvik/admin/base/sys/user/page', ['/base/comm/person'])).toBe(false)
+    const start = vi.spyOn(progress, 'start')
+    const { deps } = setup()
+    deps.ignoreProgress = () => ['/dict/info/data']
+    const svc = new EntityService('admin/dict/info')
+    await svc.request({ url: '/data', method: 'POST' })
+    await svc.request({ url: '/list', method: 'POST', NProgress: false })
+    expect(start).not.toHaveBeenCalled()
+    await svc.list()
+    expect(start).toHaveBeenCalledTimes(1)
+  })
+})
