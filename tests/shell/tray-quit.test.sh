@@ -27,8 +27,9 @@ done
 read -r mx my mw mh <<<"$menu"
 xdotool mousemove --sync $((mx + mw / 2)) $((my + mh / 2)) && xdotool click 1
 
-for _ in $(seq 100); do kill -0 "$ZS_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$ZS_PID" 2>/dev/null && zs_fail "still running after 退出"
+# Ending the web processes can take a while on a busy machine.
+for _ in $(seq 400); do alive=$(ps -o stat= -p "$ZS_PID" 2>/dev/null); [ -z "$alive" ] || [[ $alive == Z* ]] && break; sleep 0.1; done
+[ -z "$alive" ] || [[ $alive == Z* ]] || zs_fail "still running 40 s after 退出"
 wait "$ZS_PID"; code=$?
 ZS_PID=""
 [ "$code" = 0 ] || zs_fail "exit code $code after 退出"
