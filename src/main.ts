@@ -12,7 +12,7 @@ import { setClient } from '/@/service'
 import { currentBaseUrl } from '/@/service/system'
 import { config } from '/@/config'
 import { useUserStore } from '/$/base/store/user'
-import { router } from '/@/router'
+import { getRouter } from '/@/router'
 import { useShellStore } from '/$/base/utils/shell-store'
 import { startUpdateCheck } from '/@/bootstrap/update'
 import { bootstrap } from '/@/bootstrap'
@@ -25,7 +25,7 @@ setClient(
     token: () => useUserStore().token,
     refreshToken: () => useUserStore().refreshToken(),
     logout: () => useUserStore().logout(),
-    toLogin: () => void router.push('/login').catch(() => {}),
+    toLogin: () => void getRouter().push('/login').catch(() => {}),
     showError,
   }),
 )

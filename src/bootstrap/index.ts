@@ -5,7 +5,7 @@ import { config } from '/@/config'
 import { Loading } from '/@/utils/loading'
 import { installServiceTree } from '/@/service'
 import { ModuleRegistry, installModules } from '/$/registry'
-import { router, registerModuleRoutes } from '/@/router'
+import { getRouter, registerModuleRoutes } from '/@/router'
 import { loadSystems } from './systems'
 
 export async function bootstrap(app: App): Promise<void> {
@@ -20,7 +20,7 @@ export async function bootstrap(app: App): Promise<void> {
 
   // Installed after the modules so the first navigation already sees their routes; it waits at
   // the gate until the start-up hooks have settled.
-  app.use(router)
+  app.use(getRouter())
 
   void Loading.set([eventLoop()])
 }

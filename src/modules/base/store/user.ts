@@ -3,7 +3,7 @@ import { defineStore } from 'pinia'
 import { ref } from 'vue'
 import { storage } from '/@/utils/storage'
 import { global } from '/@/utils/global'
-import { router } from '/@/router'
+import { getRouter } from '/@/router'
 
 export interface TokenPair {
   token: string
@@ -102,8 +102,8 @@ export const useUserStore = defineStore('user', () => {
   function logout() {
     clear()
     storage.remove('refreshToken')
-    const r: any = router
-    r.clear?.()
+    const router = getRouter()
+    router.clear?.()
     router.push('/login').catch(() => {})
   }
 
