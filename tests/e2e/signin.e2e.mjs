@@ -30,6 +30,20 @@ async function openMenu(page, directory, entry) {
   await page.click(`.b-menu >> text=${entry}`)
 }
 
+/** The console at `path` in the window "main", signed in with a fresh token pair. */
+async function openSignedIn({ browser, consoleUrl, fixture, track }, path) {
+  const pair = await fixture.token()
+  const system = { systemId: 1, label: '本地', value: fixture.url, type: 'prod' }
+  const opened = await openConsole(browser, consoleUrl, {
+    storage: { sys_config: JSON.stringify([system]), token: pair.token, refreshToken: pair.refreshToken },
+    raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
+    path,
+    shell: { script: fakeShell.script, arg: 'main' },
+  })
+  track(opened.context)
+  return opened
+}
+
 const shellCalls = (page) => page.evaluate(() => window.__shellCalls.map((c) => c.cmd + ' ' + JSON.stringify(c.args)))
 
 export const tests = [
@@ -120,16 +134,9 @@ export const tests = [
   },
   {
     name: 'sign-out still ends locally when the server cannot be told',
-    async run({ browser, consoleUrl, fixture, track }) {
-      const pair = await fixture.token()
-      const system = { systemId: 1, label: '本地', value: fixture.url, type: 'prod' }
-      const { context, page } = await openConsole(browser, consoleUrl, {
-        storage: { sys_config: JSON.stringify([system]), token: pair.token, refreshToken: pair.refreshToken },
-        raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
-        path: '/',
-        shell: { script: fakeShell.script, arg: 'main' },
-      })
-      track(context)
+    async run(ctx) {
+      const { fixture } = ctx
+      const { page } = await openSignedIn(ctx, '/')
       await page.waitForSelector('.user-menu__trigger')
       await fixture.switches({ fail: { 'admin/base/comm/logout': { status: 500 } } })
       await page.click('.user-menu__trigger')
@@ -141,20 +148,8 @@ export const tests = [
   },
   {
     name: 'a path that merely contains "/login" is no sign-in page',
-    async run({ browser, consoleUrl, fixture, track }) {
-      const pair = await fixture.token()
-      const system = { systemId: 1, label: '本地', value: fixture.url, type: 'prod' }
-      const { context, page } = await openConsole(browser, consoleUrl, {
-        storage: {
-          sys_config: JSON.stringify([system]),
-          token: pair.token,
-          refreshToken: pair.refreshToken,
-        },
-        raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
-        path: '/sys/login-log',
-        shell: { script: fakeShell.script, arg: 'main' },
-      })
-      track(context)
+    async run(ctx) {
+      const { page } = await openSignedIn(ctx, '/sys/login-log')
       // "/sys/login-log" is no sign-in page: with a valid token it is not sent to "/"; no menu has
       // it, so the catch-all shows the 404 page.
       await page.waitForSelector('.error-page')
@@ -164,7 +159,8 @@ export const tests = [
   },
   {
     name: 'menus from the server: search, tabs, breadcrumb, framed and refused addresses',
-    async run({ browser, consoleUrl, fixture, track }) {
+    async run(ctx) {
+      const { fixture } = ctx
       const frameUrl = fixture.url + '/framed-page'
       await fixture.switches({
         menus: [
@@ -176,15 +172,7 @@ export const tests = [
           { id: 6, parentId: 4, name: '坏地址', router: '/bad', type: 1, orderNum: 2, viewPath: 'httpx://example.test/' },
         ],
       })
-      const pair = await fixture.token()
-      const system = { systemId: 1, label: '本地', value: fixture.url, type: 'prod' }
-      const { context, page, logs } = await openConsole(browser, consoleUrl, {
-        storage: { sys_config: JSON.stringify([system]), token: pair.token, refreshToken: pair.refreshToken },
-        raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
-        path: '/',
-        shell: { script: fakeShell.script, arg: 'main' },
-      })
-      track(context)
+      const { page, logs } = await openSignedIn(ctx, '/')
       // Home is the first menu; its view file is not in this console, so the page area says so.
       await page.waitForSelector('.app-layout .missing-view')
       assert.equal(await page.locator('.app-process__tab').count(), 0)

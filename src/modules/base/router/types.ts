@@ -5,7 +5,8 @@ import type { RouteRecordRaw } from 'vue-router'
 /** 0 directory, 1 menu, 2 button (a permission entry, never a route). */
 export type MenuType = 0 | 1 | 2
 
-export interface MenuRecord {
+/** The fields a menu record and its route entry share. */
+interface MenuFields {
   id: number
   parentId?: number | null
   name: string
@@ -16,11 +17,14 @@ export interface MenuRecord {
   orderNum?: number | null
   viewPath?: string | null
   keepAlive?: boolean | number | null
-  isShow?: boolean | number | null
   badge?: string | null
   badgeColor?: string | null
-  meta?: Record<string, any> | null
   [key: string]: any
+}
+
+export interface MenuRecord extends MenuFields {
+  isShow?: boolean | number | null
+  meta?: Record<string, any> | null
 }
 
 export interface RouteMeta {
@@ -34,26 +38,13 @@ export interface RouteMeta {
 }
 
 /** A menu record made ready for the router, the side menu and the tabs. */
-export interface MenuRoute {
-  id: number
-  parentId?: number | null
-  name: string
-  router?: string | null
-  perms?: string | null
-  type: MenuType
-  icon?: string | null
-  orderNum?: number | null
-  viewPath?: string | null
-  keepAlive?: boolean | number | null
-  badge?: string | null
-  badgeColor?: string | null
+export interface MenuRoute extends MenuFields {
   path: string
   isShow: boolean
   meta: RouteMeta
   children: MenuRoute[]
   redirect?: string
   isPage?: boolean
-  [key: string]: any
 }
 
 /** Anything the route finder and the registration can work with: menu routes, module views and
