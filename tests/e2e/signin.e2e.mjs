@@ -206,4 +206,32 @@ export const tests = [
       assert.ok(!logs.some((l) => l.startsWith('pageerror')), logs.join('\n'))
     },
   },
+  {
+    name: 'narrow screen: the menu slides over the page, its mask folds it, choosing an item folds it',
+    async run(ctx) {
+      await ctx.fixture.switches({
+        menus: [
+          { id: 1, parentId: null, name: '首页', router: '/home', type: 1, orderNum: 1, viewPath: 'modules/base/views/info.vue' },
+          { id: 2, parentId: null, name: '登录日志', router: '/sys/loginLog', type: 1, orderNum: 2, viewPath: 'modules/base/views/info.vue' },
+        ],
+      })
+      const { page } = await openSignedIn(ctx, '/')
+      await page.waitForSelector('.app-layout')
+      await page.setViewportSize({ width: 375, height: 700 })
+      await page.waitForSelector('.app-layout.is-mini.is-collapse')
+      assert.equal(await page.isVisible('.app-layout__mask'), false)
+
+      await page.click('.app-topbar__fold')
+      await page.waitForSelector('.app-layout.is-mini:not(.is-collapse)')
+      assert.equal(await page.isVisible('.app-layout__mask'), true)
+      await page.click('.app-layout__mask', { position: { x: 350, y: 400 } })
+      await page.waitForSelector('.app-layout.is-collapse')
+
+      await page.click('.app-topbar__fold')
+      await page.waitForSelector('.app-layout:not(.is-collapse)')
+      await page.click('.b-menu >> text=登录日志')
+      await page.waitForSelector('.app-layout.is-collapse')
+      assert.equal(new URL(page.url()).pathname, '/sys/loginLog')
+    },
+  },
 ]
