@@ -13,9 +13,6 @@
 #include <mutex>
 #include <thread>
 
-namespace platform {
-class App;
-}
 #include "platform/app.hpp"
 #include "platform/invoke.hpp"
 #include "platform/service.hpp"

@@ -18,6 +18,22 @@ void settle(const Invoke& call, const Result<void>& result) {
     }
 }
 
+void answer_later(App& app, const Invoke& call, std::function<Result<Json>()> work) {
+    app.spawn([responder = call.responder, work = std::move(work)] {
+        auto answer = work();
+        if (answer) responder->resolve(std::move(answer.value()));
+        else responder->reject(answer.error().message);
+    });
+}
+
+void answer_later(App& app, const Invoke& call, std::function<Result<void>()> work) {
+    app.spawn([responder = call.responder, work = std::move(work)] {
+        const auto done = work();
+        if (done) responder->resolve(nullptr);
+        else responder->reject(done.error().message);
+    });
+}
+
 std::string js_literal(const Json& value) {
     const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     std::string out;

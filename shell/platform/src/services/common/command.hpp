@@ -1,10 +1,11 @@
 #pragma once
 // Small helpers shared by the services' command handlers.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "services/common/app.hpp"
+#include "platform/app.hpp"
 #include "platform/invoke.hpp"
 #include "platform/result.hpp"
 
@@ -15,6 +16,12 @@ Result<std::shared_ptr<Window>> window_arg(App& app, const Invoke& call);
 
 // Answers the call from a Result<void>: null on success, the error text otherwise.
 void settle(const Invoke& call, const Result<void>& result);
+
+// Runs `work` on the worker pool (disk, D-Bus, launching programs) and answers the call with its
+// value or its error.
+void answer_later(App& app, const Invoke& call, std::function<Result<Json>()> work);
+// The same for work without a value: answers null.
+void answer_later(App& app, const Invoke& call, std::function<Result<void>()> work);
 
 // A JSON value as a JavaScript literal that is safe inside a page script
 // (JSON is valid JavaScript; U+2028/2029 and "</" are escaped for old parsers and inline use).

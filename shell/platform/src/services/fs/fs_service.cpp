@@ -143,11 +143,7 @@ public:
 
 private:
     static void later(App& app, const Invoke& call, std::function<Result<Json>()> work) {
-        app.spawn([responder = call.responder, work = std::move(work)] {
-            auto answer = work();
-            if (answer) responder->resolve(std::move(answer.value()));
-            else responder->reject(answer.error().message);
-        });
+        answer_later(app, call, std::move(work));
     }
 
     static Result<fs::path> scoped_path(App& app, const Invoke& call) {

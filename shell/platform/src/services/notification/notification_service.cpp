@@ -43,11 +43,9 @@ public:
         } else if (action == "notify") {
             auto note = notification_arg(app, call);
             if (!note) return call.reject(note.error()), true;
-            app.spawn([note = std::move(note.value()), responder = call.responder] {
-                const auto shown = show_desktop_notification(note);
-                if (shown) responder->resolve(nullptr);
-                else responder->reject(shown.error().message);
-            });
+            answer_later(app, call, std::function<Result<void>()>([note = std::move(note.value())] {
+                return show_desktop_notification(note);
+            }));
         } else {
             return false;
         }

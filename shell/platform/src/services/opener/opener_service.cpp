@@ -9,14 +9,6 @@
 namespace platform::services {
 namespace {
 
-void answer_later(App& app, const Invoke& call, std::function<Result<void>()> work) {
-    app.spawn([responder = call.responder, work = std::move(work)] {
-        const auto done = work();
-        if (done) responder->resolve(nullptr);
-        else responder->reject(done.error().message);
-    });
-}
-
 class OpenerService final : public Service {
 public:
     std::string_view name() const override { return "opener"; }
@@ -31,7 +23,7 @@ public:
                 return call.reject("opening with a chosen program is not supported; the default handler is used"), true;
             if (!url_allowed(url.value(), call.scopes))
                 return call.reject("Not allowed to open url " + url.value()), true;
-            answer_later(app, call, [target = url.value()] { return open_with_default_handler(target); });
+            answer_later(app, call, std::function<Result<void>()>([target = url.value()] { return open_with_default_handler(target); }));
         } else if (action == "reveal_item_in_dir") {
             auto path = call.string_arg("path");
             if (!path) return call.reject(path.error()), true;
@@ -39,11 +31,11 @@ public:
             if (!item.is_absolute()) return call.reject("the path `" + path.value() + "` is not absolute"), true;
             for (const auto& part : item)
                 if (part == "..") return call.reject("the path `" + path.value() + "` holds \"..\""), true;
-            answer_later(app, call, [item] () -> Result<void> {
+            answer_later(app, call, std::function<Result<void>()>([item]() -> Result<void> {
                 std::error_code ec;
                 if (!std::filesystem::exists(item, ec)) return Error{"the path `" + item.string() + "` does not exist"};
                 return reveal_in_file_manager(item);
-            });
+            }));
         } else {
             return false;
         }

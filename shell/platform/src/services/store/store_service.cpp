@@ -1,7 +1,8 @@
 #include "services/store/store_service.hpp"
 
-#include "services/common/app.hpp"
+#include "platform/app.hpp"
 #include "platform/services.hpp"
+#include "services/common/command.hpp"
 
 namespace platform::services {
 namespace {
@@ -119,11 +120,7 @@ bool JsonStoreService::handle(App& app, Invoke& call) {
         target.clear();
         call.resolve(nullptr);
     } else {  // save: disk work, off the main thread
-        app.spawn([store = store.value(), responder = call.responder] {
-            auto written = store->save();
-            if (written) responder->resolve(nullptr);
-            else responder->reject(written.error().message);
-        });
+        answer_later(app, call, std::function<Result<void>()>([store = store.value()] { return store->save(); }));
     }
     return true;
 }

@@ -2,7 +2,7 @@
 // The core "webview" service: creating windows with their web view, and listing web views.
 #include <memory>
 
-#include "services/common/app.hpp"
+#include "platform/app.hpp"
 #include "platform/service.hpp"
 
 namespace platform::services {
