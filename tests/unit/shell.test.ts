@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { Channel, ShellUnavailableError, events, invoke, os, store, updater, windows } from '/#/shell/bindings'
 import { openWindow } from '/$/base/utils/window'
-import { ShellStore, toLoginWindow } from '/$/base/utils/shell-store'
+import { ShellStore, toLoginWindow, toMainWindow } from '/$/base/utils/shell-store'
 
 type Handler = (cmd: string, args: any) => unknown
 
@@ -186,5 +186,21 @@ describe('ShellStore', () => {
     await tick()
     await tick()
     expect(shell.cmds().filter((c) => !c.startsWith('plugin:store|load'))).toEqual(['plugin:store|delete', 'plugin:store|save'])
+  })
+
+  it('after sign-in: to "/", create "main" closing "login", and set the login flag', async () => {
+    vi.spyOn(console, 'log').mockImplementation(() => {})
+    const shell = installShell('login', (cmd) =>
+      cmd === 'plugin:store|load' ? 2 : cmd === 'plugin:window|get_all_windows' ? ['login', 'main'] : null,
+    )
+    const push = vi.fn()
+    toMainWindow(push, openWindow)
+    for (let i = 0; i < 5; i++) await tick()
+    expect(push).toHaveBeenCalledWith('/')
+    const c = shell.calls
+    expect(c.find((x) => x[0] === 'plugin:webview|create_webview_window')![1].options).toMatchObject({ label: 'main', url: '/', width: 1000, height: 800 })
+    expect(c.find((x) => x[0] === 'plugin:window|close')![1]).toEqual({ label: 'login' })
+    expect(c.find((x) => x[0] === 'plugin:store|set')![1]).toMatchObject({ key: 'is_login', value: true })
+    expect(c.filter((x) => x[0] === 'plugin:store|save')).toHaveLength(1)
   })
 })
