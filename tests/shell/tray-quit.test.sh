@@ -5,31 +5,41 @@ trap zs_stop EXIT
 zs_start
 zs_wait type=window-mapped label=login --timeout 60 >/dev/null || zs_fail "no login window"
 tray=$(zs_wait type=tray --timeout 60) || zs_fail "the tray icon was not embedded"
-read -r cx cy < <(python3 -c 'import json,sys; t=json.loads(sys.argv[1]); print(t["x"]+t["width"]//2, t["y"]+t["height"]//2)' "$tray")
+read -r tx ty tw th < <(python3 -c 'import json,sys; t=json.loads(sys.argv[1]); print(t["x"], t["y"], t["width"], t["height"])' "$tray")
 
-zs_click "$cx" "$cy" 3
-# The menu is a popup of this process holding a single entry; click into its middle.
-menu=""
-for _ in $(seq 50); do
+# The menu is a popup window of this process, other than the icon, holding a single entry.
+find_menu() {
+  local id
   for id in $(xdotool search --onlyvisible --pid "$ZS_PID" 2>/dev/null); do
+    local X Y WIDTH HEIGHT WINDOW SCREEN
     eval "$(xdotool getwindowgeometry --shell "$id")"
-    if [ "$HEIGHT" -lt 100 ] && [ "$WIDTH" -lt 400 ] && [ "$WIDTH" -gt 20 ] && [ "$id" != "" ]; then
-      # not the tray icon itself
-      if [ "$X" != "$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["x"])' "$tray")" ]; then
-        menu="$X $Y $WIDTH $HEIGHT"
-      fi
+    if [ "$X" != "$tx" ] && [ "$HEIGHT" -lt 100 ] && [ "$WIDTH" -gt 20 ] && [ "$WIDTH" -lt 400 ]; then
+      echo "$X $Y $WIDTH $HEIGHT"
+      return 0
     fi
   done
-  [ -n "$menu" ] && break
-  sleep 0.1
+  return 1
+}
+
+menu=""
+deadline=$((SECONDS + 60))
+while [ -z "$menu" ] && [ "$SECONDS" -lt "$deadline" ]; do
+  zs_click $((tx + tw / 2)) $((ty + th / 2)) 3
+  for _ in 1 2 3 4 5 6 7 8 9 10; do menu=$(find_menu) && break; sleep 0.3; done
 done
 [ -n "$menu" ] || zs_fail "no menu after a right click"
 read -r mx my mw mh <<<"$menu"
-xdotool mousemove --sync $((mx + mw / 2)) $((my + mh / 2)) && xdotool click 1
+zs_click $((mx + mw / 2)) $((my + mh / 2)) 1
 
 # Ending the web processes can take a while on a busy machine.
-for _ in $(seq 400); do alive=$(ps -o stat= -p "$ZS_PID" 2>/dev/null); [ -z "$alive" ] || [[ $alive == Z* ]] && break; sleep 0.1; done
-[ -z "$alive" ] || [[ $alive == Z* ]] || zs_fail "still running 40 s after 退出"
+gone=""
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  state=$(ps -o stat= -p "$ZS_PID" 2>/dev/null)
+  if [ -z "$state" ] || [[ $state == Z* ]]; then gone=1; break; fi
+  sleep 0.2
+done
+[ -n "$gone" ] || zs_fail "still running 60 s after 退出"
 wait "$ZS_PID"; code=$?
 ZS_PID=""
 [ "$code" = 0 ] || zs_fail "exit code $code after 退出"
