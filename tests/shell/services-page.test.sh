@@ -2,30 +2,16 @@
 # The services as a page sees them: the shared store (one store per path for every window, the
 # delayed save, pending changes written at exit, bad input refused without losing data), the
 # opener's link clicks handed to the desktop's default handler, the frozen os page object, the
-# dialog replacements refused by the permission set, and the notification object.
+# dialog replacements refused by the permission set, the notification object, and the file
+# service's scope decisions under the real permission set.
 set -euo pipefail
 exec python3 - "$@" <<'PY'
 import json, os, stat, sys, tempfile, time
-sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
+repo = os.environ.get("ZORVIK_REPO_DIR", ".")
+sys.path.insert(0, os.path.join(repo, "tests/shell/lib"))
+sys.path.insert(0, os.path.join(repo, "tests/shell"))
 from zshell import Shell, xdotool
-
-def invoke(sh, window, cmd, args=None):
-    """The page's answer: ["ok", value] or ["error", text]."""
-    call = json.dumps(cmd) + ("" if args is None else ", " + json.dumps(args))
-    return sh.eval(window, "try { return ['ok', await window.__ZORVIK__.invoke(%s)] } "
-                           "catch (e) { return ['error', String(e)] }" % call)
-
-def expect(got, want, what):
-    if got != want:
-        raise AssertionError(f"{what}: expected {want!r}, got {got!r}")
-
-def until(predicate, what, timeout=20.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if predicate():
-            return
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
+from services_helpers import expect, invoke, until
 
 def read_json(path):
     try:
@@ -115,6 +101,20 @@ with Shell(workdir=work) as sh:
     n = sh.mark()
     expect(invoke(sh, "login", "plugin:window|close", {"label": "main"}), ["ok", None], "close main")
     sh.wait(since=n, type="window-closed", label="main", timeout=30)
+
+    # ---- fs: the permission set gives `exists` the scope "$APPDATA/*" and nothing else a scope ----
+    expect(invoke(sh, "login", "plugin:fs|exists", {"path": "$APPDATA/app_data.json"}), ["ok", True], "exists in scope")
+    expect(invoke(sh, "login", "plugin:fs|exists", {"path": store_file}), ["ok", True], "exists, absolute path")
+    expect(invoke(sh, "login", "plugin:fs|exists", {"path": "$APPDATA/none.json"}), ["ok", False], "exists, missing")
+    for cmd, path in [("exists", "/etc/passwd"), ("exists", "$APPDATA/sub/deeper.json"),
+                      ("read_file", "$APPDATA/app_data.json"), ("read_text_file", "$APPDATA/app_data.json"),
+                      ("read_dir", "$APPDATA")]:
+        got = invoke(sh, "login", "plugin:fs|" + cmd, {"path": path})
+        if got[0] != "error" or "forbidden path" not in got[1]:
+            raise AssertionError(f"fs {cmd} {path}: {got}")
+    expect(invoke(sh, "login", "plugin:fs|exists", {"path": "$APPDATA/../x"})[0], "error", "exists with ..")
+    expect(invoke(sh, "login", "plugin:fs|scope-app-index"), ["error", "Command scope-app-index not found"],
+           "granted key without a command")
 
     # ---- os page object ----
     os_object = sh.eval("login", "window.__ZORVIK_OS__ = 1; try { window.__ZORVIK_OS__.platform = 'x' } catch (e) {}"

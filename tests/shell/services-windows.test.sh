@@ -5,26 +5,11 @@
 set -euo pipefail
 exec python3 - "$@" <<'PY'
 import json, os, sys, time
-sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell, ShellError, xdotool
-
-def invoke(sh, window, cmd, args=None):
-    """The page's answer: ["ok", value] or ["error", text]."""
-    call = json.dumps(cmd) + ("" if args is None else ", " + json.dumps(args))
-    return sh.eval(window, "try { return ['ok', await window.__ZORVIK__.invoke(%s)] } "
-                           "catch (e) { return ['error', String(e)] }" % call)
-
-def expect(got, want, what):
-    if got != want:
-        raise AssertionError(f"{what}: expected {want!r}, got {got!r}")
-
-def until(predicate, what, timeout=20.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if predicate():
-            return
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
+repo = os.environ.get("ZORVIK_REPO_DIR", ".")
+sys.path.insert(0, os.path.join(repo, "tests/shell/lib"))
+sys.path.insert(0, os.path.join(repo, "tests/shell"))
+from zshell import Shell, xdotool
+from services_helpers import expect, invoke, until
 
 with Shell() as sh:
     sh.wait(type="load", label="login", phase="finished", timeout=60)
