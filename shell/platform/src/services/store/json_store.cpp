@@ -43,17 +43,17 @@ std::optional<Json> JsonStore::get(std::string_view key) const {
 }
 
 void JsonStore::set(std::string key, Json value) {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     data_[std::move(key)] = std::move(value);
-    changed();
+    changed(lock);
 }
 
 bool JsonStore::remove(std::string_view key) {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     const auto it = data_.find(key);
     if (it == data_.end()) return false;
     data_.erase(it);
-    changed();
+    changed(lock);
     return true;
 }
 
@@ -71,10 +71,10 @@ std::vector<std::string> JsonStore::keys() const {
 }
 
 void JsonStore::clear() {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (data_.empty()) return;
     data_ = Json::object();
-    changed();
+    changed(lock);
 }
 
 bool JsonStore::dirty() const {
@@ -110,12 +110,13 @@ Result<void> JsonStore::save() {
     return written;
 }
 
-void JsonStore::changed() {
+void JsonStore::changed(std::unique_lock<std::mutex>& lock) {
     ++change_gen_;
     if (!auto_save_ || !spawn_) return;
     deadline_ = std::chrono::steady_clock::now() + *auto_save_;
     if (saver_pending_) return;  // the pending save picks up the later deadline
     saver_pending_ = true;
+    lock.unlock();  // the task takes the lock itself, perhaps before spawn returns
     // The task keeps the store alive until its write is done.
     spawn_([self = shared_from_this()] { self->run_delayed_save(); });
 }

@@ -41,7 +41,7 @@ public:
     Result<void> flush();
 
 private:
-    void changed();  // caller holds mutex_
+    void changed(std::unique_lock<std::mutex>& lock);  // `lock` holds mutex_; may release it
     void run_delayed_save();
 
     const std::filesystem::path path_;
