@@ -244,11 +244,15 @@ TEST(StoreFile, KillingTheWriterMidSaveNeverLeavesABrokenFile) {
         const Json content = read_json(file);
         ASSERT_TRUE(content.is_object()) << "round " << round << ": the file is not a JSON object";
         ASSERT_EQ(content.value("seed", false), true) << "round " << round;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-            if (entry.path() != file) {
-                ++interrupted;
-                std::filesystem::remove(entry.path());
-            }
+        const auto entries = [&] {
+            return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
+        };
+        if (entries() > 1) {
+            ++interrupted;
+            // The next opening of the store tidies up what the killed writer left.
+            StoreRegistry registry;
+            registry.open(file, StoreOptions{std::nullopt, Json::object(), false}, Spawner{});
+            ASSERT_EQ(entries(), 1) << "round " << round << ": a stale temporary file stayed";
         }
     }
     // The test means something only if some kills did land in the middle of a write.

@@ -1,5 +1,7 @@
 #include "services/store/store_registry.hpp"
 
+#include "services/store/atomic_file.hpp"
+
 namespace platform::services {
 
 Result<std::filesystem::path> resolve_store_path(const std::filesystem::path& base, std::string_view path) {
@@ -18,6 +20,7 @@ StoreRegistry::Loaded StoreRegistry::open(const std::filesystem::path& file, con
     const std::lock_guard lock(mutex_);
     if (const auto it = by_path_.find(file); it != by_path_.end()) return it->second;
 
+    remove_stale_temporaries(file);
     Json data = options.create_new ? Json::object() : JsonStore::read_object_file(file);
     if (options.defaults.is_object()) {
         for (const auto& item : options.defaults.items()) {
