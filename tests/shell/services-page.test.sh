@@ -6,7 +6,7 @@
 # service's scope decisions under the real permission set.
 set -euo pipefail
 exec python3 - "$@" <<'PY'
-import json, os, stat, sys, tempfile, time
+import atexit, json, os, stat, subprocess, sys, tempfile, time
 repo = os.environ.get("ZORVIK_REPO_DIR", ".")
 sys.path.insert(0, os.path.join(repo, "tests/shell/lib"))
 sys.path.insert(0, os.path.join(repo, "tests/shell"))
@@ -47,6 +47,14 @@ with open(os.path.join(home, ".config/mimeapps.list"), "w") as f:
 
 data = os.path.join(home, ".local/share/com.zorvik.app")
 store_file = os.path.join(data, "app_data.json")
+
+# Desktop notifications are method calls on the session bus; a monitor shows what the shell sent
+# (the display wrapper's bus has no notification server, so the calls themselves fail).
+monitor_log = os.path.join(work, "notifications.txt")
+monitor = subprocess.Popen(["dbus-monitor", "--session", "interface='org.freedesktop.Notifications',member='Notify'"],
+                           stdout=open(monitor_log, "w"), stderr=subprocess.STDOUT)
+atexit.register(lambda: (monitor.terminate(), monitor.wait()))
+until(lambda: "NameAcquired" in open(monitor_log).read(), "the bus monitor")
 
 with Shell(workdir=work) as sh:
     sh.wait(type="load", label="login", phase="finished", timeout=60)
@@ -132,6 +140,17 @@ with Shell(workdir=work) as sh:
     # ---- notification object ----
     expect(sh.eval("login", "return await Notification.requestPermission()"), "granted", "requestPermission")
     until(lambda: sh.eval("login", "return Notification.permission") == "granted", "permission granted")
+    got = invoke(sh, "login", "plugin:notification|notify", {"options": {"title": "更新", "body": "from the command"}})
+    if got[0] != "error" or "cannot show the notification" not in got[1]:
+        raise AssertionError(f"notify without a notification server: {got}")
+    expect(sh.eval("login", "return await new Promise(done => { const n = new Notification('page title', "
+                            "{ body: 'from the page' }); n.onerror = () => done('error'); n.onshow = () => done('show'); })"),
+           "error", "the page's notification reports the failure")
+    until(lambda: open(monitor_log).read().count("member=Notify") >= 2, "two Notify calls on the bus")
+    seen = open(monitor_log).read()
+    for text in ('string "更新"', 'string "from the command"', 'string "page title"', 'string "from the page"'):
+        if text not in seen:
+            raise AssertionError(f"{text} not in the Notify calls:\n{seen}")
 
     # ---- opener ----
     expect(invoke(sh, "login", "plugin:opener|open_url", {"url": "file:///etc/passwd"}),
