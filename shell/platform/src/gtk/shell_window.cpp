@@ -159,21 +159,20 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     std::string uri = webkit_uri_request_get_uri(request);
     impl->bump();
     webkit_policy_decision_ignore(decision);
-    auto* task = new std::pair<std::weak_ptr<Impl>*, std::string>(
-        new std::weak_ptr<Impl>(*weak_of(g_object_get_data(G_OBJECT(impl->view), "zorvik-impl"))), std::move(uri));
+    // After this signal returns: the decision has to be taken before the process goes.
+    struct Respawn {
+        std::weak_ptr<Impl> impl;
+        std::string uri;
+    };
+    auto* task = new Respawn{*weak_of(g_object_get_data(G_OBJECT(impl->view), "zorvik-impl")), std::move(uri)};
     g_idle_add_full(
         G_PRIORITY_HIGH_IDLE,
         [](gpointer p) -> gboolean {
-            auto* t = static_cast<std::pair<std::weak_ptr<Impl>*, std::string>*>(p);
-            if (auto live = t->first->lock()) live->respawn(t->second);
+            auto* t = static_cast<Respawn*>(p);
+            if (auto live = t->impl.lock()) live->respawn(t->uri);
             return G_SOURCE_REMOVE;
         },
-        task,
-        [](gpointer p) {
-            auto* t = static_cast<std::pair<std::weak_ptr<Impl>*, std::string>*>(p);
-            delete t->first;
-            delete t;
-        });
+        task, [](gpointer p) { delete static_cast<Respawn*>(p); });
     return TRUE;
 }
 
