@@ -133,6 +133,7 @@ try:
         assert frame["leaked"] == ["mark"], frame
 
         # The window navigated to another site: that page can call nothing either.
+        sh.cmd("emit", event="stale", payload="for the page that is about to go")
         n = sh.mark()
         sh.eval(label, f"setTimeout(() => {{ location.href = {elsewhere!r}; }}, 0); return null;")
         report = sh.wait(since=n, type="console", label=label, timeout=30)
@@ -150,6 +151,16 @@ try:
         sh.wait(since=n, type="load", label=label, phase="finished", timeout=30)
         again = sh.eval(label, INVOKE + "return await call('plugin:event|emit', {event: 'fine'});")
         assert again == {"ok": None}, again
+        # The new document starts with an empty queue: what waited for the old one is gone.
+        got = sh.eval(label, """
+            const got = [];
+            const id = window.__ZORVIK__.transformCallback((m) => got.push(m.event));
+            await window.__ZORVIK__.invoke('plugin:event|listen', {event: 'stale', target: {kind: 'Any'}, handler: id});
+            await window.__ZORVIK__.invoke('plugin:event|listen', {event: 'mark', target: {kind: 'Any'}, handler: id});
+            await window.__ZORVIK__.invoke('plugin:event|emit', {event: 'mark'});
+            for (let i = 0; i < 100 && !got.includes('mark'); i++) await new Promise((r) => setTimeout(r, 20));
+            return got;""")
+        assert got == ["mark"], got
         assert sh.stop() == 0
 finally:
     server.shutdown()
