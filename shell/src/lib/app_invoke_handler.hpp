@@ -1,5 +1,5 @@
 #pragma once
-#include "lib/platform_app.hpp"
+#include "platform/app.hpp"
 #include "platform/invoke.hpp"
 
 namespace zorvik {

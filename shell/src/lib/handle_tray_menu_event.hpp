@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "lib/platform_app.hpp"
+#include "platform/app.hpp"
 
 namespace zorvik {
 

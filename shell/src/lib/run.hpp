@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "lib/platform_app.hpp"
+#include "platform/app.hpp"
 #include "platform/app_context.hpp"
 #include "platform/builder.hpp"
 #include "platform/result.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/platform_app.hpp"
+#include "platform/app.hpp"
 #include "platform/service.hpp"
 
 namespace zorvik::testing {
