@@ -21,12 +21,12 @@ read -r cx cy < <(python3 -c 'import json,sys; t=json.loads(sys.argv[1]); print(
 before=$(xdotool search --onlyvisible --pid "$ZS_PID" 2>/dev/null | wc -l)
 zs_click "$cx" "$cy" 1
 
-got=""
-for _ in $(seq 100); do
-  got=$(zs_eval login 'return window.__trayLeft') || zs_fail "eval failed"
-  [ "$(python3 -c 'import json,sys; print(len(json.loads(sys.argv[1])))' "$got")" -ge 2 ] && break
-  sleep 0.1
-done
+# The page waits (bounded) for the two announcements; one round trip instead of polling.
+got=$(zs_eval login '
+  const until = Date.now() + 20000;
+  while (window.__trayLeft.length < 2 && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
+  await new Promise((r) => setTimeout(r, 300));  // a third one would show up here
+  return window.__trayLeft;' --timeout 40) || zs_fail "eval failed"
 python3 - "$got" "$cx" "$cy" <<'PY' || zs_fail "tray_left payloads: $got (clicked at $cx,$cy)"
 import json, sys
 got = json.loads(sys.argv[1]); cx, cy = float(sys.argv[2]), float(sys.argv[3])
