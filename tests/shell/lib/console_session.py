@@ -1,0 +1,198 @@
+"""Shared steps of the console's X11 tests: the fixture administration server, configuration texts,
+the login flag in app_data.json, and an operator's clicks and typing in the console's pages."""
+import base64
+import contextlib
+import hashlib
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+import urllib.request
+
+REPO = os.environ.get("ZORVIK_REPO_DIR", ".")
+sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
+from zshell import ShellError, click  # noqa: E402
+
+
+def until(fn, what, timeout=30.0):
+    """Polls `fn` until it returns something true, which it returns; fails after `timeout` s."""
+    end = time.monotonic() + timeout
+    while True:
+        v = fn()
+        if v:
+            return v
+        if time.monotonic() > end:
+            raise ShellError(f"timed out after {timeout}s waiting for {what}")
+        time.sleep(0.1)
+
+
+def _start_child(argv, ready):
+    proc = subprocess.Popen(argv, stdout=subprocess.PIPE, text=True)
+    line = proc.stdout.readline()
+    if ready not in line:
+        _stop(proc)
+        raise ShellError(f"{argv[-1]} did not start: {line!r}")
+    return proc, line
+
+
+def _stop(proc):
+    if proc.poll() is None:
+        os.kill(proc.pid, signal.SIGTERM)
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            os.kill(proc.pid, signal.SIGKILL)
+            proc.wait()
+
+
+@contextlib.contextmanager
+def window_manager():
+    """The minimal window manager of console_wm.py on $DISPLAY, for the life of the block."""
+    proc, _ = _start_child([sys.executable, os.path.join(REPO, "tests/shell/lib/console_wm.py")],
+                           "console-wm ready")
+    try:
+        yield proc
+    finally:
+        _stop(proc)
+
+
+class Fixture:
+    def __init__(self, url):
+        self.url = url
+
+    def get(self, path):
+        with urllib.request.urlopen(self.url + path, timeout=10) as r:
+            return json.load(r)
+
+    def state(self):
+        return self.get("/__fixture/state")
+
+    def post(self, path, body=None):
+        req = urllib.request.Request(self.url + path, data=json.dumps(body or {}).encode(), method="POST")
+        with urllib.request.urlopen(req, timeout=10) as r:
+            return json.load(r)
+
+    def captcha(self, except_ids=()):
+        """(id, answer) of the newest captcha not in `except_ids`."""
+        return until(lambda: [c for c in self.state()["captchas"].items() if c[0] not in except_ids][-1:],
+                     "a captcha")[0]
+
+
+@contextlib.contextmanager
+def fixture_server():
+    """The fixture administration server on a free port of 127.0.0.1, stopped by its PID."""
+    proc, line = _start_child(["node", os.path.join(REPO, "tests/fixture-server/server.mjs")], "listening")
+    try:
+        yield Fixture(line.split("listening", 1)[1].strip())
+    finally:
+        _stop(proc)
+
+
+def config_text(systems, passphrase="qorta"):
+    """A system configuration text as a producer makes it: Base64 of salt, IV and the AES-256-CBC
+    ciphertext of the JSON list, the key from PBKDF2-HMAC-SHA-256 (100,000 rounds)."""
+    salt, iv = os.urandom(16), os.urandom(16)
+    key = hashlib.pbkdf2_hmac("sha256", passphrase.encode(), salt, 100000, 32)
+    cipher = subprocess.run(["openssl", "enc", "-aes-256-cbc", "-K", key.hex(), "-iv", iv.hex()],
+                            input=json.dumps(systems).encode(), capture_output=True, check=True).stdout
+    return base64.b64encode(salt + iv + cipher).decode()
+
+
+def login_flag(sh):
+    """The value of "is_login" in the shell's app_data.json, or "absent"."""
+    path = os.path.join(sh.home, ".local/share/com.zorvik.app/app_data.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f).get("is_login", "absent")
+    except (FileNotFoundError, ValueError):
+        return "absent"
+
+
+# Typing sets the real field's value and sends the input event an operator's keystrokes would.
+PAGE = """
+  const type = (sel, v) => { const el = document.querySelector(sel); if (!el) throw new Error('no ' + sel);
+    el.value = v; el.dispatchEvent(new Event('input', { bubbles: true })) };
+"""
+
+
+def js(sh, window, body, timeout=30.0):
+    return sh.eval(window, PAGE + body, timeout=timeout)
+
+
+def has(sh, window, selector, text=""):
+    """Whether the page shows an element (laid out, not display:none) matching selector and text."""
+    return js(sh, window, f"""return [...document.querySelectorAll({json.dumps(selector)})]
+      .some(e => e.getClientRects().length > 0 && e.textContent.includes({json.dumps(text)}))""")
+
+
+def click_element(sh, window, selector, text="", reloads=False):
+    """Clicks the middle of the element with the real pointer (xdotool), at its screen position,
+    once nothing covers it (the preload screen's strip does while it fades), and waits until the
+    page has received that click on the element (or inside it). With `text`, the last element
+    matching the selector whose text contains it. A click that reloads the page is proven by the
+    fresh load instead (the page that could tell is gone)."""
+    sel = json.dumps(selector)
+    pick = f"""[...document.querySelectorAll({sel})].filter(e => e.textContent.includes({json.dumps(text)})).pop()"""
+    last = [None]
+
+    def settled():  # no animation moving it and the same uncovered spot in two polls in a row
+        at = js(sh, window, f"""const el = {pick};
+          if (!el) return null;
+          if (document.getAnimations().some(a => a.playState === 'running' && a.effect && a.effect.target
+              && a.effect.target.contains && a.effect.target.contains(el))) return null;
+          const r = el.getBoundingClientRect();
+          const cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+          if (r.width <= 0 || !el.contains(document.elementFromPoint(cx, cy))) return null;
+          return [cx, cy, r.width, r.height]""")
+        same, last[0] = at is not None and at == last[0], at
+        return at if same else None
+
+    rect = until(settled, f"{selector} {text} uncovered in {window}")
+    js(sh, window, """window.__zorvikClicks = [];
+      if (!window.__zorvikClickProbe) { window.__zorvikClickProbe = true;
+        document.addEventListener('click', e => window.__zorvikClicks.push(e.target), true) }
+      return true""")
+    geo = sh.cmd("geometry", window=window)
+    n = sh.mark()
+    click(geo["x"] + rect[0], geo["y"] + rect[1])
+    if reloads:
+        sh.wait(since=n, type="load", label=window, phase="finished", timeout=60)
+        return
+    got = js(sh, window, f"""const el = {pick};
+      for (let i = 0; i < 100 && !window.__zorvikClicks.length; i++) await new Promise(r => setTimeout(r, 50));
+      const t = window.__zorvikClicks[0];
+      return t ? (el && el.contains(t) ? 'ok' : 'hit ' + t.tagName + '.' + t.getAttribute('class')) : 'none'""")
+    if got != "ok":
+        raise ShellError(f"click on {selector} {text} at {geo['x'] + rect[0]},{geo['y'] + rect[1]} in {window}: {got}")
+
+
+def import_config(sh, window, text, reloads=True):
+    """Pastes a configuration text into the open dialog "系统配置" and clicks its button; a text
+    that imports reloads the page."""
+    until(lambda: has(sh, window, ".el-dialog textarea"), "the import dialog")
+    js(sh, window, f"type('.el-dialog textarea', {json.dumps(text)}); return true")
+    click_element(sh, window, ".config-import__ok", reloads=reloads)
+
+
+def sign_in(sh, window, fixture, username, password, except_ids=()):
+    """Fills the sign-in form with the newest captcha's answer (not one of `except_ids`) and clicks
+    "登录"; returns the captcha's id."""
+    until(lambda: has(sh, window, ".pic-captcha__img"), "the captcha picture")
+    cid, answer = fixture.captcha(except_ids)
+    js(sh, window, f"""
+      type('input[placeholder="请输入用户名"]', {json.dumps(username)});
+      type('input[placeholder="请输入密码"]', {json.dumps(password)});
+      type('input[placeholder="验证码"]', {json.dumps(answer)});
+      return true""")
+    click_element(sh, window, ".login-page__submit")
+    return cid
+
+
+def sign_out(sh, window="main"):
+    """Signs out through the user menu and confirms."""
+    click_element(sh, window, ".user-menu__trigger")
+    click_element(sh, window, ".el-dropdown-menu__item", "退出登录")
+    until(lambda: has(sh, window, ".el-message-box", "确定退出登录吗"), "the sign-out question")
+    click_element(sh, window, ".el-message-box .el-button--primary")
