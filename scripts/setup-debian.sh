@@ -7,10 +7,10 @@ if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 PKGS=(
   build-essential cmake pkg-config git curl ca-certificates
   libgtk-3-dev libwebkit2gtk-4.1-dev libgl1-mesa-dri libegl-mesa0 bubblewrap xdg-dbus-proxy
-  nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev libbrotli-dev brotli
+  nlohmann-json3-dev libpng-dev libsodium-dev libcurl4-openssl-dev libbrotli-dev brotli
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb x11-utils xauth xdotool trayer webkit2gtk-driver dbus dbus-x11
-  chromium minisign openssl iproute2 imagemagick python3
+  chromium minisign openssl iproute2 imagemagick python3 fonts-wqy-microhei
 )
 # The machine image may bring its own Node.js (with npm); take Debian's only when there is none.
 command -v node >/dev/null || PKGS+=(nodejs)

@@ -7,7 +7,7 @@ set -euo pipefail
 exec python3 - "$@" <<'PY'
 import os, subprocess, sys
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell, ShellError
+from zshell import Shell, ShellError, stop_process
 
 NS = f"zorvik-mc-{os.getpid()}"
 CLIENT, SERVER, PORT = "10.213.7.1", "10.213.7.2", 8080
@@ -73,14 +73,8 @@ try:
         assert got["viaXhr"] == {"code": 1000, "data": {"path": "/zorvik/admin/base/comm/person?xhr=1"}, "message": "ok"}, got
         assert sh.stop() == 0
 finally:
-    if server is not None:
-        # `ip netns exec` runs the server in place of itself: its PID is the server's.
-        server.terminate()
-        try:
-            server.wait(10)
-        except subprocess.TimeoutExpired:
-            server.kill()
-            server.wait()
+    # `ip netns exec` runs the server in place of itself: its PID is the server's.
+    stop_process(server)
     subprocess.run(["ip", "netns", "del", NS], check=False)
 print("ok")
 PY

@@ -8,7 +8,7 @@ set -euo pipefail
 exec python3 - "$@" <<'PY'
 import os, shutil, subprocess, sys, tempfile
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell, ShellError
+from zshell import Shell, ShellError, stop_process
 
 NS = f"zorvik-upd-{os.getpid()}"
 NS_ETC = f"/etc/netns/{NS}"
@@ -75,15 +75,9 @@ def start_server(mode):
 
 def stop_server():
     global server
-    if server is not None:
-        # `ip netns exec` runs the server in place of itself: its PID is the server's.
-        server.terminate()
-        try:
-            server.wait(10)
-        except subprocess.TimeoutExpired:
-            server.kill()
-            server.wait()
-        server = None
+    # `ip netns exec` runs the server in place of itself: its PID is the server's.
+    stop_process(server)
+    server = None
 
 CHECK_JS = """
   let settled = false;

@@ -79,6 +79,18 @@ def wait_reply(log_path, cid, timeout=30.0, pid=None):
         time.sleep(0.02)
 
 
+def stop_process(proc, timeout=10):
+    """Stops a helper process started by a test: terminate, then kill if it lingers."""
+    if proc is None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def alive(pid):
     try:
         os.kill(pid, 0)
