@@ -5,49 +5,18 @@
 # "login" open and no "is_login".
 set -euo pipefail
 exec python3 - "$@" <<'PY'
-import base64, hashlib, json, os, subprocess, sys, time, urllib.request
+import json, os, sys
 REPO = os.environ.get("ZORVIK_REPO_DIR", ".")
 sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
-from zshell import Shell, ShellError
+from zshell import Shell
+from console_session import config_text, fixture_server, login_flag, until
 
-def until(fn, what, timeout=30.0):
-    end = time.monotonic() + timeout
-    while True:
-        v = fn()
-        if v:
-            return v
-        if time.monotonic() > end:
-            raise ShellError(f"timed out waiting for {what}")
-        time.sleep(0.1)
-
-fixture = subprocess.Popen(["node", os.path.join(REPO, "tests/fixture-server/server.mjs")], stdout=subprocess.PIPE, text=True)
-try:
-    line = fixture.stdout.readline()
-    if "listening" not in line:
-        raise ShellError("fixture server did not start: " + line)
-    url = line.split("listening", 1)[1].strip()
-
-    def state():
-        with urllib.request.urlopen(url + "/__fixture/state") as r:
-            return json.load(r)
-
-    # A configuration text as a producer makes it (PBKDF2-HMAC-SHA-256, AES-256-CBC by openssl).
-    plain = json.dumps([{"systemId": 1, "label": "本地", "value": url, "type": "prod"}])
-    salt, iv = os.urandom(16), os.urandom(16)
-    key = hashlib.pbkdf2_hmac("sha256", b"qorta", salt, 100000, 32)
-    cipher = subprocess.run(["openssl", "enc", "-aes-256-cbc", "-K", key.hex(), "-iv", iv.hex()],
-                            input=plain.encode(), capture_output=True, check=True).stdout
-    text = base64.b64encode(salt + iv + cipher).decode()
+with fixture_server() as fixture:
+    text = config_text([{"systemId": 1, "label": "本地", "value": fixture.url, "type": "prod"}])
 
     with Shell() as sh:
-        store = os.path.join(sh.home, ".local/share/com.zorvik.app/app_data.json")
-
         def flag():
-            try:
-                with open(store, encoding="utf-8") as f:
-                    return json.load(f).get("is_login", "absent")
-            except (FileNotFoundError, ValueError):
-                return "absent"
+            return login_flag(sh)
 
         sh.wait(type="window-mapped", label="login", timeout=60)
         sh.wait(type="load", label="login", phase="finished", timeout=60)
@@ -69,7 +38,7 @@ try:
 
         # Captcha, then the right password.
         until(lambda: js("login", "return !!document.querySelector('.pic-captcha__img')"), "the captcha picture")
-        answer = until(lambda: list(state()["captchas"].values())[-1:] or None, "a captcha")[0]
+        answer = until(lambda: list(fixture.state()["captchas"].values())[-1:] or None, "a captcha")[0]
         js("login", fill + f"""
           set('input[placeholder="请输入用户名"]', 'admin');
           set('input[placeholder="请输入密码"]', '123456');
@@ -97,7 +66,4 @@ try:
         until(lambda: sh.cmd("windows") == ["login"], "only the window login")
         until(lambda: flag() == "absent", "is_login gone from app_data.json")
         print("ok: sign-in hands over to main with is_login; sign-out returns to login without it")
-finally:
-    fixture.terminate()
-    fixture.wait(timeout=10)
 PY

@@ -13,7 +13,7 @@ import urllib.request
 
 REPO = os.environ.get("ZORVIK_REPO_DIR", ".")
 sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
-from zshell import ShellError, click  # noqa: E402
+from zshell import ShellError, click, stop_process  # noqa: E402
 
 
 def until(fn, what, timeout=30.0):
@@ -39,12 +39,7 @@ def _start_child(argv, ready):
 
 def _stop(proc):
     if proc.poll() is None:
-        os.kill(proc.pid, signal.SIGTERM)
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            os.kill(proc.pid, signal.SIGKILL)
-            proc.wait()
+        stop_process(proc)
 
 
 @contextlib.contextmanager
