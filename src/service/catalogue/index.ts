@@ -12,8 +12,8 @@ function parseValue(text: string): unknown {
   }
 }
 
-export function parseField(spec: string): FieldDescriptor {
-  const [propertyName, type, comment, ...opts] = spec.split('|')
+export function parseField(text: string): FieldDescriptor {
+  const [propertyName, type, comment, ...opts] = text.split('|')
   const field: FieldDescriptor = {
     propertyName,
     type,
@@ -35,10 +35,10 @@ export function parseField(spec: string): FieldDescriptor {
   return field
 }
 
-function searchField(spec: string, columns: FieldDescriptor[]): FieldDescriptor {
-  if (spec.includes('|')) return parseField(spec)
-  const col = columns.find((c) => c.propertyName === spec)
-  if (!col) throw new Error(`unknown search field ${spec}`)
+function searchField(text: string, columns: FieldDescriptor[]): FieldDescriptor {
+  if (text.includes('|')) return parseField(text)
+  const col = columns.find((c) => c.propertyName === text)
+  if (!col) throw new Error(`unknown search field ${text}`)
   return { ...col }
 }
 
