@@ -1,5 +1,5 @@
 // The console's configuration record, built once per window when the main script loads.
-import { storage } from '/@/utils/storage'
+import { storedLocale } from '/#/i18n/locale'
 import pkg from '../../package.json'
 
 export type Locale = 'zh-cn' | 'zh-tw' | 'en'
@@ -26,18 +26,14 @@ export const proxyCurrent = 'dev'
 
 export const version: string = pkg.version
 
-function storedLocale(): Locale {
-  const v = storage.get('locale')
-  return LOCALES.includes(v) ? v : 'zh-cn'
-}
-
 export interface ConsoleConfig {
   app: {
     name: string
     menu: { isGroup: boolean; list: any[] }
     router: { mode: string; transition: string }
   }
-  i18n: { locale: Locale; languages: { label: string; value: Locale }[] }
+  // The stored choice as it is: an unknown one still travels in the "language" header.
+  i18n: { locale: string; languages: { label: string; value: Locale }[] }
   ignore: { NProgress: string[]; token: string[] }
   baseUrl: string
 }
