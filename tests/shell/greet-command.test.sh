@@ -2,8 +2,7 @@
 set -uo pipefail
 source "$ZORVIK_REPO_DIR/tests/shell/lib/shell.sh"
 trap zs_stop EXIT
-zs_start
-zs_wait type=window-mapped label=login --timeout 60 >/dev/null || zs_fail "no login window"
+zs_start_login
 
 got=$(zs_eval login '
   const call = async (cmd, args) => {

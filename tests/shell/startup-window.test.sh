@@ -4,7 +4,6 @@
 set -uo pipefail
 source "$ZORVIK_REPO_DIR/tests/shell/lib/shell.sh"
 trap zs_stop EXIT
-exec {KEEP_ERR}>&2  # zs_stop may leave standard error redirected; put it back after each run
 
 # Records the size hints and Motif hints of this process's X window of W x H into FILE as soon
 # as it appears. It runs from the start because, without a token, the console soon replaces
@@ -90,7 +89,6 @@ ev = json.loads(sys.argv[1]); sw, sh = map(int, sys.argv[2].split())
 assert abs(ev["x"] - (sw - ev["width"]) // 2) <= 4 and abs(ev["y"] - (sh - ev["height"]) // 2) <= 4, (ev, sw, sh)
 PY
   zs_stop
-  exec 2>&"$KEEP_ERR"
   rm -rf "$data"
   echo "ok: store '$content' opens $label"
 }

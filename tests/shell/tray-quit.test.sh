@@ -2,8 +2,7 @@
 set -uo pipefail
 source "$ZORVIK_REPO_DIR/tests/shell/lib/shell.sh"
 trap zs_stop EXIT
-zs_start
-zs_wait type=window-mapped label=login --timeout 60 >/dev/null || zs_fail "no login window"
+zs_start_login
 tray=$(zs_wait type=tray --timeout 60) || zs_fail "the tray icon was not embedded"
 read -r tx ty tw th < <(python3 -c 'import json,sys; t=json.loads(sys.argv[1]); print(t["x"], t["y"], t["width"], t["height"])' "$tray")
 

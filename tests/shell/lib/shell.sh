@@ -1,5 +1,6 @@
 # Bash helpers for X11 tests of the Zorvik test shell. Source this file, then:
 #   zs_start [VAR=value ...]     start $ZORVIK_TEST_BIN with private HOME/XDG folders (extra env optional)
+#   zs_start_login [VAR=value ...]  zs_start, then wait for the window "login" to be mapped
 #   zs_wait key=value... [--timeout S] [--since N]   wait for a ZORVIK_EVENT line; prints its JSON
 #   zs_mark                      prints the number of output lines so far (use with --since)
 #   zs_cmd '<json>'              send a control command, print the reply value as JSON (fails on error)
@@ -25,6 +26,12 @@ zs_start() {
       XDG_CACHE_HOME="$ZS_HOME/.cache" XDG_RUNTIME_DIR="$ZS_HOME/runtime" "$@" \
       ${ZS_PREFIX:-} "$ZORVIK_TEST_BIN" <&"$ZS_FIFO_FD" >"$ZS_LOG" 2>"$ZS_ERR" &
   ZS_PID=$!
+}
+
+# The usual opening: start the shell with no store file and wait for its window "login".
+zs_start_login() {
+  zs_start "$@"
+  zs_wait type=window-mapped label=login --timeout 60 >/dev/null || zs_fail "no login window"
 }
 
 zs_mark() { python3 "$ZS_PY" count "$ZS_LOG"; }
@@ -53,7 +60,9 @@ zs_stop() {
       kill "$ZS_PID" 2>/dev/null
     fi
     wait "$ZS_PID" 2>/dev/null; ZS_EXIT=$?
-    exec {ZS_FIFO_FD}>&- 2>/dev/null
+    # Braces keep the redirection to this one close; a bare `exec … 2>/dev/null` would silence
+    # the test's stderr for good.
+    { exec {ZS_FIFO_FD}>&-; } 2>/dev/null
     ZS_PID=""
   fi
   if [ -z "${ZORVIK_KEEP_TMP:-}" ] && [ -n "${ZS_DIR:-}" ]; then rm -rf "$ZS_DIR"; fi
