@@ -235,7 +235,17 @@ TEST(StoreFile, KillingTheWriterMidSaveNeverLeavesABrokenFile) {
                 if (!store->save()) ::_exit(3);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        if (round % 2 == 0) {
+            // Kill at a random moment.
+            std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        } else {
+            // Kill while a temporary file is being written, so that some kills surely land there
+            // however the machine schedules the writer.
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()) < 2 &&
+                   std::chrono::steady_clock::now() < give_up) {
+            }
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
