@@ -1,6 +1,6 @@
 #pragma once
 // A stand-in App for the services' unit tests: windows are records, the worker pool is plain
-// threads, and the data folder is a fresh temporary directory.
+// threads, channels keep what they are sent, and the data folder is a fresh temporary directory.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,14 +22,17 @@ namespace platform::testing {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorvik-services-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorvik-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:
     std::filesystem::path path_;
@@ -74,7 +77,27 @@ private:
     WindowOptions options_;
 };
 
-class FakeApp final : public App {
+// A page channel that keeps every message it is sent.
+class RecordingChannel final : public Channel {
+public:
+    explicit RecordingChannel(std::uint64_t id) : id_(id) {}
+    void send(const Json& message) override {
+        const std::lock_guard lock(mutex_);
+        messages_.push_back(message);
+    }
+    std::uint64_t id() const override { return id_; }
+    std::vector<Json> messages() const {
+        const std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+private:
+    std::uint64_t id_;
+    mutable std::mutex mutex_;
+    std::vector<Json> messages_;
+};
+
+class FakeApp : public App {
 public:
     FakeApp() = default;
     ~FakeApp() override { join_workers(); }
@@ -101,7 +124,13 @@ public:
 
     Result<void> emit(std::string_view, const Json&) override { return ok(); }
     Result<void> emit_to(std::string_view, std::string_view, const Json&) override { return ok(); }
-    std::shared_ptr<Channel> channel(const Caller&, std::uint64_t) override { return nullptr; }
+    std::shared_ptr<Channel> channel(const Caller&, std::uint64_t id) override { return recorded(id); }
+    std::shared_ptr<RecordingChannel> recorded(std::uint64_t id) {
+        const std::lock_guard lock(channels_mutex_);
+        auto& channel = channels_[id];
+        if (!channel) channel = std::make_shared<RecordingChannel>(id);
+        return channel;
+    }
 
     void run_on_main(std::function<void()> task) override { task(); }
     void spawn(std::function<void()> work) override {
@@ -138,6 +167,8 @@ private:
     std::map<std::string, Service*> services_;
     std::mutex workers_mutex_;
     std::vector<std::thread> workers_;
+    std::mutex channels_mutex_;
+    std::map<std::uint64_t, std::shared_ptr<RecordingChannel>> channels_;
 };
 
 // Records the answer of one call; wait() blocks until it arrives (or a generous timeout passes).
@@ -146,7 +177,7 @@ public:
     void resolve(Json value) override { settle([&] { value_ = std::move(value); }); }
     void reject(std::string message) override { settle([&] { error_ = std::move(message); }); }
 
-    bool wait(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    bool wait(std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
         std::unique_lock lock(mutex_);
         return done_cv_.wait_for(lock, timeout, [&] { return answered_; });
     }
@@ -180,15 +211,22 @@ struct CallOutcome {
     std::optional<std::string> error;
 };
 
-inline CallOutcome call_service(Service& service, App& app, std::string command, Json args,
-                                CallScopes scopes = {}, std::string window = "main") {
-    auto responder = std::make_shared<RecordingResponder>();
+// A call from the console's own page in `window`, answered into `responder`.
+inline Invoke make_call(std::string command, Json args, std::shared_ptr<Responder> responder,
+                        CallScopes scopes = {}, const std::string& window = "main") {
     Invoke call;
     call.command = std::move(command);
     call.args = std::move(args);
     call.caller = Caller{window, window, "zorvik://localhost/", true};
-    call.scopes = scopes;
-    call.responder = responder;
+    call.scopes = std::move(scopes);
+    call.responder = std::move(responder);
+    return call;
+}
+
+inline CallOutcome call_service(Service& service, App& app, std::string command, Json args,
+                                CallScopes scopes = {}, std::string window = "main") {
+    auto responder = std::make_shared<RecordingResponder>();
+    Invoke call = make_call(std::move(command), std::move(args), responder, std::move(scopes), window);
     CallOutcome out;
     out.handled = service.handle(app, call);
     if (!out.handled) return out;

@@ -22,29 +22,15 @@
 #include "platform/app.hpp"
 #include "platform/invoke.hpp"
 #include "platform/service.hpp"
+#include "services_fake_app.hpp"
 
 namespace platform::updater_testing {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zorvik-updater-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using platform::testing::RecordingChannel;
+using platform::testing::RecordingResponder;
+using platform::testing::TempDir;
 
 inline std::string read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -110,121 +96,19 @@ struct KeyPair {
     }
 };
 
-// A page channel that keeps every message it is sent.
-class RecordingChannel final : public Channel {
-public:
-    explicit RecordingChannel(std::uint64_t id) : id_(id) {}
-    void send(const Json& message) override {
-        const std::lock_guard lock(mutex_);
-        messages_.push_back(message);
-    }
-    std::uint64_t id() const override { return id_; }
-    std::vector<Json> messages() const {
-        const std::lock_guard lock(mutex_);
-        return messages_;
-    }
-
-private:
-    std::uint64_t id_;
-    mutable std::mutex mutex_;
-    std::vector<Json> messages_;
-};
-
-// The App as the updater sees it: its context, a worker pool of plain threads, and channels.
-class UpdaterFakeApp final : public App {
+// The App as the updater sees it: the shared stand-in with the updater's configuration.
+class UpdaterFakeApp final : public platform::testing::FakeApp {
 public:
     UpdaterFakeApp(const std::vector<std::string>& endpoints, const std::string& pubkey) {
-        context_.config.identifier = "com.zorvik.app";
-        context_.config.plugins["updater"] = Json{
+        AppContext& context = mutable_context();
+        context.config.identifier = "com.zorvik.app";
+        context.config.plugins["updater"] = Json{
             {"endpoints", endpoints}, {"pubkey", pubkey}, {"windows", {{"installMode", "passive"}}}};
-        context_.package.name = "Zorvik";
-        context_.package.version.major = 1;
-        context_.package.version.minor = 1;
-        context_.package.version.patch = 8;
+        context.package.name = "Zorvik";
+        context.package.version.major = 1;
+        context.package.version.minor = 1;
+        context.package.version.patch = 8;
     }
-    ~UpdaterFakeApp() override { join_workers(); }
-
-    const AppContext& context() const override { return context_; }
-    std::filesystem::path app_data_dir() const override { return data_.path(); }
-    Result<void> create_window(const WindowOptions&) override { return Error{"no windows here"}; }
-    std::shared_ptr<Window> window(std::string_view) override { return nullptr; }
-    std::vector<std::string> window_labels() const override { return {}; }
-    Result<void> emit(std::string_view, const Json&) override { return ok(); }
-    Result<void> emit_to(std::string_view, std::string_view, const Json&) override { return ok(); }
-    std::shared_ptr<Channel> channel(const Caller&, std::uint64_t id) override {
-        const std::lock_guard lock(mutex_);
-        auto& channel = channels_[id];
-        if (!channel) channel = std::make_shared<RecordingChannel>(id);
-        return channel;
-    }
-    std::shared_ptr<RecordingChannel> recorded(std::uint64_t id) {
-        const std::lock_guard lock(mutex_);
-        return channels_[id];
-    }
-    void run_on_main(std::function<void()> task) override { task(); }
-    void spawn(std::function<void()> work) override {
-        const std::lock_guard lock(mutex_);
-        workers_.emplace_back(std::move(work));
-    }
-    void join_workers() {
-        std::vector<std::thread> workers;
-        {
-            const std::lock_guard lock(mutex_);
-            workers.swap(workers_);
-        }
-        for (auto& t : workers) t.join();
-    }
-    void exit(int code) override { exit_code = code; }
-    void restart() override {}
-    Result<void> create_tray(TrayOptions) override { return ok(); }
-    Service* service(std::string_view) override { return nullptr; }
-
-    std::optional<int> exit_code;
-
-private:
-    TempDir data_;
-    AppContext context_;
-    std::mutex mutex_;
-    std::map<std::uint64_t, std::shared_ptr<RecordingChannel>> channels_;
-    std::vector<std::thread> workers_;
-};
-
-// Keeps the answer of one call; wait() blocks until it arrives.
-class RecordingResponder final : public Responder {
-public:
-    void resolve(Json value) override { settle([&] { value_ = std::move(value); }); }
-    void reject(std::string message) override { settle([&] { error_ = std::move(message); }); }
-    bool wait(std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
-        std::unique_lock lock(mutex_);
-        return cv_.wait_for(lock, timeout, [&] { return answered_; });
-    }
-    bool answered() const {
-        const std::lock_guard lock(mutex_);
-        return answered_;
-    }
-    std::optional<Json> value() const {
-        const std::lock_guard lock(mutex_);
-        return value_;
-    }
-    std::optional<std::string> error() const {
-        const std::lock_guard lock(mutex_);
-        return error_;
-    }
-
-private:
-    template <typename F>
-    void settle(F&& f) {
-        const std::lock_guard lock(mutex_);
-        if (answered_) return;
-        f();
-        answered_ = true;
-        cv_.notify_all();
-    }
-    mutable std::mutex mutex_;
-    std::condition_variable cv_;
-    bool answered_ = false;
-    std::optional<Json> value_;
-    std::optional<std::string> error_;
 };
 
 struct Outcome {
@@ -235,11 +119,7 @@ struct Outcome {
 // Sends one command and returns at once with the responder; the service answers from a worker.
 inline std::shared_ptr<RecordingResponder> send(Service& service, App& app, const std::string& action, Json args) {
     auto responder = std::make_shared<RecordingResponder>();
-    Invoke call;
-    call.command = "plugin:updater|" + action;
-    call.args = std::move(args);
-    call.caller = Caller{"main", "main", "zorvik://localhost/", true};
-    call.responder = responder;
+    Invoke call = platform::testing::make_call("plugin:updater|" + action, std::move(args), responder);
     EXPECT_TRUE(service.handle(app, call)) << action;
     return responder;
 }
