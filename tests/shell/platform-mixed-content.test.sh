@@ -7,7 +7,7 @@ set -euo pipefail
 exec python3 - "$@" <<'PY'
 import os, subprocess, sys
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell, ShellError, stop_process
+from zshell import Shell, ShellError, stop_process, add_netns, ip
 
 NS = f"zorvik-mc-{os.getpid()}"
 CLIENT, SERVER, PORT = "10.213.7.1", "10.213.7.2", 8080
@@ -30,14 +30,7 @@ print("ready", flush=True)
 s.serve_forever()
 '''
 
-def ip(*args):
-    subprocess.run(["ip", *args], check=True)
-
-try:
-    ip("netns", "add", NS)
-except (subprocess.CalledProcessError, FileNotFoundError) as e:
-    print(f"cannot create a network namespace here ({e}); this test needs root and iproute2", file=sys.stderr)
-    sys.exit(1)
+add_netns(NS)
 
 server = None
 try:

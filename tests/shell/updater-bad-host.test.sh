@@ -8,7 +8,7 @@ set -euo pipefail
 exec python3 - "$@" <<'PY'
 import os, shutil, subprocess, sys, tempfile
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell, ShellError, stop_process
+from zshell import Shell, ShellError, stop_process, add_netns, ip
 
 NS = f"zorvik-upd-{os.getpid()}"
 NS_ETC = f"/etc/netns/{NS}"
@@ -49,8 +49,6 @@ else:
             held.append(c)
 '''
 
-def ip(*args):
-    subprocess.run(["ip", *args], check=True)
 
 work = tempfile.mkdtemp(prefix="zorvik-upd-")
 cert, key = os.path.join(work, "host.pem"), os.path.join(work, "host.key")
@@ -58,11 +56,7 @@ subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_para
                 "-days", "2", "-subj", f"/CN={HOST}", "-addext", f"subjectAltName=DNS:{HOST}",
                 "-keyout", key, "-out", cert], check=True, capture_output=True)
 
-try:
-    ip("netns", "add", NS)
-except (subprocess.CalledProcessError, FileNotFoundError) as e:
-    print(f"cannot create a network namespace here ({e}); this test needs root and iproute2", file=sys.stderr)
-    sys.exit(1)
+add_netns(NS)
 
 server = None
 def start_server(mode):

@@ -79,6 +79,20 @@ def wait_reply(log_path, cid, timeout=30.0, pid=None):
         time.sleep(0.02)
 
 
+def ip(*args):
+    subprocess.run(["ip", *args], check=True)
+
+
+def add_netns(name):
+    """Makes the network namespace `name` for a test's own hosts; a machine that cannot (no root,
+    no iproute2) fails the test with the reason."""
+    try:
+        ip("netns", "add", name)
+    except (subprocess.CalledProcessError, FileNotFoundError) as e:
+        print(f"cannot create a network namespace here ({e}); this test needs root and iproute2", file=sys.stderr)
+        sys.exit(1)
+
+
 def stop_process(proc, timeout=10):
     """Stops a helper process started by a test: terminate, then kill if it lingers."""
     if proc is None:
