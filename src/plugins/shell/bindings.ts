@@ -233,6 +233,13 @@ export interface WebviewWindowOptions {
   y?: number
 }
 
+/** A window command that takes only the window's label and answers nothing. */
+function onWindow(command: string): (label: string) => Promise<void> {
+  return async (label) => {
+    await invoke(`plugin:window|${command}`, { label })
+  }
+}
+
 export const windows = {
   /** The label of the window this page runs in, or undefined outside the shell. */
   currentLabel(): string | undefined {
@@ -244,30 +251,14 @@ export const windows = {
   getAll(): Promise<string[]> {
     return invoke<string[]>('plugin:window|get_all_windows', {})
   },
-  async close(label: string): Promise<void> {
-    await invoke('plugin:window|close', { label })
-  },
-  async hide(label: string): Promise<void> {
-    await invoke('plugin:window|hide', { label })
-  },
-  async show(label: string): Promise<void> {
-    await invoke('plugin:window|show', { label })
-  },
-  async minimize(label: string): Promise<void> {
-    await invoke('plugin:window|minimize', { label })
-  },
-  async unminimize(label: string): Promise<void> {
-    await invoke('plugin:window|unminimize', { label })
-  },
-  async toggleMaximize(label: string): Promise<void> {
-    await invoke('plugin:window|toggle_maximize', { label })
-  },
-  async setFocus(label: string): Promise<void> {
-    await invoke('plugin:window|set_focus', { label })
-  },
-  async startDragging(label: string): Promise<void> {
-    await invoke('plugin:window|start_dragging', { label })
-  },
+  close: onWindow('close'),
+  hide: onWindow('hide'),
+  show: onWindow('show'),
+  minimize: onWindow('minimize'),
+  unminimize: onWindow('unminimize'),
+  toggleMaximize: onWindow('toggle_maximize'),
+  setFocus: onWindow('set_focus'),
+  startDragging: onWindow('start_dragging'),
 }
 
 // ---- self-update ------------------------------------------------------------------------------
