@@ -15,6 +15,7 @@
 import http from 'node:http'
 import { randomUUID } from 'node:crypto'
 import { FAMILIES, OPEN_OPERATIONS } from './families.mjs'
+import { loopbackControls } from './loopback.mjs'
 
 const BASE = '/zorvik/'
 const CORS_HEADERS = {
@@ -263,19 +264,7 @@ export function createFixtureServer() {
     },
     issueTokens,
     reset,
-    /** Listens on 127.0.0.1 (a free port unless one is given); resolves with the server root. */
-    listen(port = 0) {
-      return new Promise((resolve, reject) => {
-        server.once('error', reject)
-        server.listen(port, '127.0.0.1', () => resolve(`http://127.0.0.1:${server.address().port}`))
-      })
-    },
-    close() {
-      return new Promise((resolve) => {
-        server.closeAllConnections?.()
-        server.close(() => resolve())
-      })
-    },
+    ...loopbackControls(server),
   }
 }
 

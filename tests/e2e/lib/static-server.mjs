@@ -2,6 +2,7 @@
 // "/__blank" is an empty page of the same origin, for seeding local storage before the console runs.
 import http from 'node:http'
 import { readFile, stat } from 'node:fs/promises'
+import { loopbackControls } from '../../fixture-server/loopback.mjs'
 import { extname, join, normalize, resolve } from 'node:path'
 
 const TYPES = {
@@ -43,18 +44,5 @@ export function createStaticServer(root) {
       res.end()
     }
   })
-  return {
-    listen(port = 0) {
-      return new Promise((ok, fail) => {
-        server.once('error', fail)
-        server.listen(port, '127.0.0.1', () => ok(`http://127.0.0.1:${server.address().port}`))
-      })
-    },
-    close() {
-      return new Promise((ok) => {
-        server.closeAllConnections?.()
-        server.close(() => ok())
-      })
-    },
-  }
+  return loopbackControls(server)
 }
