@@ -1,6 +1,6 @@
 // The interface locales, the stored choice and the language switch's action.
 import { storage } from '/@/utils/storage'
-import type { Locale } from './messages/define'
+import type { Locale } from '/@/utils/texts'
 
 export const LOCALE_KEY = 'locale'
 

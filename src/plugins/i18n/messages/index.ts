@@ -1,43 +1,31 @@
 // The interface message table: one object per locale, keyed by the simplified-Chinese text.
-// The sixteen groups are merged in this fixed order; a later group's text wins for a shared key
-// (the editor-preview group's "关闭" is "Close", the view group's "保存成功" "Save successfully").
-import { mergeGroups, type MessageGroup, type MessageTable } from './define'
-import base from './base'
-import demo from './demo'
-import dict from './dict'
-import helper from './helper'
-import recycle from './recycle'
-import task from './task'
-import space from './space'
-import user from './user'
-import crud from './crud'
-import editorWang from './editor-wang'
-import devTools from './dev-tools'
-import editorPreview from './editor-preview'
-import excel from './excel'
-import theme from './theme'
-import view from './view'
-import upload from './upload'
+// Each module and plugin keeps its texts beside its code in `texts.ts` (default export: a group made
+// with `defineGroup` of `/@/utils/texts`). The groups are merged in a fixed order; a later group's
+// text wins for a shared key (the editor-preview group's "关闭" is "Close", the view group's
+// "保存成功" "Save successfully"). Groups not named in the order follow it alphabetically.
+import { mergeGroups, type MessageGroup, type MessageTable } from '/@/utils/texts'
 import pages from './pages'
 
-export const moduleGroups: readonly MessageGroup[] = [
-  base,
-  demo,
-  dict,
-  helper,
-  recycle,
-  task,
-  space,
-  user,
-  crud,
-  editorWang,
-  devTools,
-  editorPreview,
-  excel,
-  theme,
-  view,
-  upload,
+const MERGE_ORDER = [
+  'base', 'demo', 'dict', 'helper', 'recycle', 'task', 'space', 'user',
+  'crud', 'editor-wang', 'dev-tools', 'editor-preview', 'excel', 'theme', 'view', 'upload',
 ]
+
+type TextSources = Record<string, { default: MessageGroup }>
+
+/** The groups of the found `texts.ts` files, in merge order. */
+export function orderGroups(sources: TextSources): MessageGroup[] {
+  const groups = Object.values(sources).map((m) => m.default)
+  const rank = (g: MessageGroup) => {
+    const i = MERGE_ORDER.indexOf(g.name)
+    return i < 0 ? MERGE_ORDER.length : i
+  }
+  return groups.sort((a, b) => rank(a) - rank(b) || a.name.localeCompare(b.name))
+}
+
+export const moduleGroups: readonly MessageGroup[] = orderGroups(
+  import.meta.glob(['/src/modules/*/texts.ts', '/src/plugins/*/texts.ts'], { eager: true }) as TextSources,
+)
 
 /** Every group in merge order; the page texts come last and share no key with the others. */
 export const messageGroups: readonly MessageGroup[] = [...moduleGroups, pages]
@@ -45,7 +33,7 @@ export const messageGroups: readonly MessageGroup[] = [...moduleGroups, pages]
 /** The whole table the engine uses. */
 export const messages: MessageTable = mergeGroups(messageGroups)
 
-/** The sixteen module and plugin groups alone (374 keys per locale). */
+/** The module and plugin groups alone. */
 export const moduleMessages: MessageTable = mergeGroups(moduleGroups)
 
-export * from './define'
+export * from '/@/utils/texts'

@@ -1,4 +1,4 @@
-import { defineGroup } from './define'
+import { defineGroup } from '/@/utils/texts'
 
 // Texts of the pages whose modules bring no group of their own (projects and their texts,
 // JSON documents, domain maps, monitoring, notifications, sign-in, self-update, uploads and

@@ -1,4 +1,4 @@
-import { defineGroup } from './define'
+import { defineGroup } from '/@/utils/texts'
 
 // Upload components.
 export default defineGroup('upload', [

@@ -1,4 +1,4 @@
-import { defineGroup } from './define'
+import { defineGroup } from '/@/utils/texts'
 
 // Plugin list and the quick-coding assistant.
 export default defineGroup('helper', [

@@ -1,4 +1,4 @@
-import { defineGroup } from './define'
+import { defineGroup } from '/@/utils/texts'
 
 // Theme names and the theme drawer.
 export default defineGroup('theme', [

@@ -1,4 +1,4 @@
-import { defineGroup } from './define'
+import { defineGroup } from '/@/utils/texts'
 
 // End users and the sample dashboard.
 export default defineGroup('demo', [

@@ -1,4 +1,4 @@
-import { defineGroup } from './define'
+import { defineGroup } from '/@/utils/texts'
 
 // User picker.
 export default defineGroup('user', [

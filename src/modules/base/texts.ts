@@ -1,4 +1,4 @@
-import { defineGroup } from './define'
+import { defineGroup } from '/@/utils/texts'
 
 // Sign-in, error pages, layout, personal page, users and departments, roles and menus,
 // parameters and the request log.

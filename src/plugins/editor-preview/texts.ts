@@ -1,4 +1,4 @@
-import { defineGroup } from './define'
+import { defineGroup } from '/@/utils/texts'
 
 // Content preview dialog.
 export default defineGroup('editor-preview', [

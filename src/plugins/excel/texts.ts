@@ -1,4 +1,4 @@
-import { defineGroup } from './define'
+import { defineGroup } from '/@/utils/texts'
 
 // Spreadsheet import and export.
 export default defineGroup('excel', [
