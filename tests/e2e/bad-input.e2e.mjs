@@ -1,21 +1,14 @@
 // Bad replies and stored values end in a message or the sign-in page, never a blank window.
 import assert from 'node:assert/strict'
-import { openConsole, sysConfig, waitFor } from './lib/harness.mjs'
-
-const system = (url) => ({ systemId: 1, label: '本地', value: url, type: 'prod' })
+import { messageShown, openConsole, preloadHidden, signedInStorage, sysConfig, waitFor } from './lib/harness.mjs'
 
 async function withToken(fixture) {
-  const pair = await fixture.token()
-  return {
-    storage: { sys_config: JSON.stringify([system(fixture.url)]), token: pair.token, refreshToken: pair.refreshToken },
-    raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
-  }
+  const { storage, raw } = await signedInStorage(fixture)
+  return { storage, raw }
 }
 
 async function notBlank(page) {
-  await waitFor(() => page.evaluate(() => document.getElementById('Loading')?.classList.contains('is-hide')), {
-    what: 'the preload screen to fade',
-  })
+  await preloadHidden(page)
   const text = await page.evaluate(() => document.getElementById('app').innerText.trim())
   assert.ok(text.length > 0, 'the window shows something')
 }
@@ -68,7 +61,7 @@ export const tests = [
       track(context)
       await notBlank(page)
       assert.ok(!logs.some((l) => l.includes('启动失败')), logs.join('\n'))
-      await waitFor(() => page.isVisible('text=系统配置加载失败'), { what: 'the configuration message' })
+      await messageShown(page, '系统配置加载失败')
     },
   },
   {

@@ -1,24 +1,17 @@
 // The language switch in the top bar stores "locale", reloads, and the next request says so.
 import assert from 'node:assert/strict'
-import { openConsole, waitFor } from './lib/harness.mjs'
+import { openConsole, signedInStorage, waitFor } from './lib/harness.mjs'
 
 export const tests = [
   {
     name: 'switching to English stores "locale" and the next request carries language "en"',
     async run({ browser, consoleUrl, fixture, track }) {
-      const pair = await fixture.token()
       // A home page that exists whatever views are in the tree: a framed address.
       await fixture.switches({
         menus: [{ id: 1, parentId: null, name: '首页', router: '/home', type: 1, orderNum: 1, isShow: true, viewPath: fixture.url + '/__fixture/state' }],
       })
-      const { context, page } = await openConsole(browser, consoleUrl, {
-        storage: {
-          sys_config: JSON.stringify([{ systemId: 1, label: '本地', value: fixture.url, type: 'prod' }]),
-          token: pair.token,
-          refreshToken: pair.refreshToken,
-        },
-        raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
-      })
+      const { storage, raw } = await signedInStorage(fixture)
+      const { context, page } = await openConsole(browser, consoleUrl, { storage, raw })
       track(context)
       await page.waitForSelector('.i18n-switch', { state: 'visible', timeout: 30000 })
       const before = await fixture.journal()

@@ -1,7 +1,7 @@
 // Sign-in, main layout, personal page and sign-out, as a new operator goes through them.
 import assert from 'node:assert/strict'
 import { createCipheriv, pbkdf2Sync, randomBytes } from 'node:crypto'
-import { fakeShell, openConsole, waitFor } from './lib/harness.mjs'
+import { fakeShell, openConsole, openSignedIn, shellCalls, waitFor } from './lib/harness.mjs'
 
 /** A system configuration text for these systems, made as the console's producer makes it. */
 function configText(list, passphrase = 'qorta') {
@@ -29,22 +29,6 @@ async function openMenu(page, directory, entry) {
   if (!(await page.isVisible(`.b-menu >> text=${entry}`))) await page.click(`.b-menu >> text=${directory}`)
   await page.click(`.b-menu >> text=${entry}`)
 }
-
-/** The console at `path` in the window "main", signed in with a fresh token pair. */
-async function openSignedIn({ browser, consoleUrl, fixture, track }, path) {
-  const pair = await fixture.token()
-  const system = { systemId: 1, label: '本地', value: fixture.url, type: 'prod' }
-  const opened = await openConsole(browser, consoleUrl, {
-    storage: { sys_config: JSON.stringify([system]), token: pair.token, refreshToken: pair.refreshToken },
-    raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
-    path,
-    shell: { script: fakeShell.script, arg: 'main' },
-  })
-  track(opened.context)
-  return opened
-}
-
-const shellCalls = (page) => page.evaluate(() => window.__shellCalls.map((c) => c.cmd + ' ' + JSON.stringify(c.args)))
 
 export const tests = [
   {

@@ -1,14 +1,6 @@
 // Start-up of a console window: preload screen, stored systems and tokens, first requests.
 import assert from 'node:assert/strict'
-import { openConsole, sysConfig, waitFor } from './lib/harness.mjs'
-
-const system = (url, extra = {}) => ({ systemId: 1, label: '本地', value: url, type: 'prod', ...extra })
-
-async function hidden(page) {
-  await waitFor(() => page.evaluate(() => document.getElementById('Loading')?.classList.contains('is-hide')), {
-    what: 'the preload screen to fade',
-  })
-}
+import { messageShown, openConsole, preloadHidden, sysConfig, systemEntry, waitFor } from './lib/harness.mjs'
 
 export const tests = [
   {
@@ -16,7 +8,7 @@ export const tests = [
     async run({ browser, consoleUrl, track }) {
       const { context, page, logs } = await openConsole(browser, consoleUrl)
       track(context)
-      await hidden(page)
+      await preloadHidden(page)
       assert.equal(await page.title(), 'zorvik')
       assert.equal(await page.textContent('.preload__name'), 'zorvik')
       assert.equal(await page.textContent('.preload__title'), '正在加载资源...')
@@ -24,7 +16,7 @@ export const tests = [
       assert.equal(await page.getAttribute('html', 'lang'), 'en')
       assert.ok(await page.isVisible('.app-bar'), 'title bar shown')
       // No systems stored yet: the start-up says so and goes on.
-      await waitFor(() => page.isVisible('text=系统配置加载失败'), { what: 'the configuration message' })
+      await messageShown(page, '系统配置加载失败')
       assert.ok(!logs.some((l) => l.startsWith('pageerror') || l.includes('启动失败')), logs.join('\n'))
     },
   },
@@ -33,7 +25,7 @@ export const tests = [
     async run({ browser, consoleUrl, track }) {
       const { context, page } = await openConsole(browser, consoleUrl, { storage: { locale: 'en' } })
       track(context)
-      await hidden(page)
+      await preloadHidden(page)
       assert.equal(await page.textContent('.preload__title'), 'Loading resources...')
       assert.equal(
         await page.textContent('.preload__sub-title'),
@@ -47,11 +39,11 @@ export const tests = [
       const pair = await fixture.token()
       await fixture.switches({ latency: { 'admin/base/comm/permmenu': 700 } })
       const { context, page } = await openConsole(browser, consoleUrl, {
-        storage: { sys_config: JSON.stringify([system(fixture.url)]), token: pair.token, refreshToken: pair.refreshToken },
+        storage: { sys_config: JSON.stringify([systemEntry(fixture.url)]), token: pair.token, refreshToken: pair.refreshToken },
         raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
       })
       track(context)
-      await hidden(page)
+      await preloadHidden(page)
       const hiddenAt = await page.evaluate(() => window.__hiddenAt)
       const journal = await fixture.journal()
       const permmenu = journal.find((e) => e.path === '/zorvik/admin/base/comm/permmenu')
@@ -69,10 +61,10 @@ export const tests = [
     name: 'without a token nothing is fetched and the sign-in page opens',
     async run({ browser, consoleUrl, fixture, track }) {
       const { context, page } = await openConsole(browser, consoleUrl, {
-        storage: { sys_config: JSON.stringify([system(fixture.url)]) },
+        storage: { sys_config: JSON.stringify([systemEntry(fixture.url)]) },
       })
       track(context)
-      await hidden(page)
+      await preloadHidden(page)
       await waitFor(async () => new URL(page.url()).pathname === '/login', { what: '/login' })
       const paths = (await fixture.journal()).map((e) => e.path)
       assert.ok(!paths.includes('/zorvik/admin/base/comm/permmenu'), paths.join(', '))
@@ -85,7 +77,7 @@ export const tests = [
     name: 'a system list with entries that are not systems still starts, on the valid system',
     async run({ browser, consoleUrl, fixture, track }) {
       const pair = await fixture.token()
-      const list = [null, 5, 'x', { systemId: 9 }, { systemId: 8, value: 3 }, system(fixture.url, { systemId: 2 })]
+      const list = [null, 5, 'x', { systemId: 9 }, { systemId: 8, value: 3 }, systemEntry(fixture.url, { systemId: 2 })]
       const { context, page, logs } = await openConsole(browser, consoleUrl, {
         storage: { token: pair.token, refreshToken: pair.refreshToken },
         raw: {
@@ -95,7 +87,7 @@ export const tests = [
         },
       })
       track(context)
-      await hidden(page)
+      await preloadHidden(page)
       assert.ok(!logs.some((l) => l.includes('启动失败')), logs.join('\n'))
       await waitFor(async () => (await fixture.journal()).some((e) => e.path.endsWith('/permmenu')), {
         what: 'permmenu at the fixture (the chosen system)',
@@ -107,11 +99,11 @@ export const tests = [
     async run({ browser, consoleUrl, fixture, track }) {
       const pair = await fixture.token()
       const { context, page } = await openConsole(browser, consoleUrl, {
-        storage: { sys_config: JSON.stringify([system(fixture.url)]), token: pair.token, refreshToken: pair.refreshToken },
+        storage: { sys_config: JSON.stringify([systemEntry(fixture.url)]), token: pair.token, refreshToken: pair.refreshToken },
         raw: { token_deadtime: String(Date.now() + 1500), refreshToken_deadtime: String(Date.now() + 7200e3) },
       })
       track(context)
-      await hidden(page)
+      await preloadHidden(page)
       const journal = await fixture.journal()
       const refreshes = journal.filter((e) => e.path.endsWith('/refreshToken'))
       assert.equal(refreshes.length, 1, journal.map((e) => e.path).join(', '))

@@ -3,7 +3,6 @@ import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { createCatalogue, permissionOf } from '/@/service/catalogue'
 import { buildServiceTree } from '/@/service'
 import { setClient } from '/@/service/entity'
-import { FAMILIES } from '../fixture-server/families.mjs'
 
 function entries(tree: any, out: any[] = []): any[] {
   for (const v of Object.values(tree)) {
@@ -72,14 +71,6 @@ describe('catalogue', () => {
     expect(open.name).toBeUndefined()
     expect(open.columns).toEqual([])
     expect(list.find((d) => d.prefix === '/admin/base/sys/log')!.pageQueryOp.keyWordLikeFields).toEqual(['b.name', 'a.action', 'a.ip'])
-  })
-
-  it('the fixture server serves every standard operation of the catalogue', () => {
-    const standard = ['add', 'delete', 'info', 'list', 'page', 'update']
-    const fromCatalogue = Object.fromEntries(
-      all.map((e) => [e.namespace, OPS(e).filter((k) => standard.includes(k)).sort()]).filter(([, ops]) => ops.length),
-    )
-    expect(Object.fromEntries(Object.entries(FAMILIES).map(([k, v]) => [k, [...v].sort()]))).toEqual(fromCatalogue)
   })
 })
 

@@ -1,109 +1,13 @@
-// Starts what an end-to-end test needs: the fixture administration server and the static server of
-// the built console (each in a child process, stopped by its PID), and headless Chromium.
-import { spawn } from 'node:child_process'
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, dirname } from 'node:path'
-import { fileURLToPath } from 'node:url'
-import { chromium } from 'playwright-core'
+// The shared steps of the end-to-end tests: opening the console (fresh, or signed in at a path),
+// the shell's page API stand-in, and waiting. The CRUD steps are in crud.mjs, the fixture server's
+// controls (journal, switches, records) in fixture.mjs; README.md lists them all.
+import { waitFor } from './wait.mjs'
 
-const here = dirname(fileURLToPath(import.meta.url))
-export const repoRoot = join(here, '..', '..', '..')
+export { waitFor }
+export { crudRows, search, openForm, fillForm, submitForm, formDialog } from './crud.mjs'
 
-export const CHROMIUM = process.env.ZORVIK_CHROMIUM || '/usr/bin/chromium'
-const CHROMIUM_ARGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-]
-
-/** Runs a Node script that prints "... listening <url>" and resolves with {url, pid, stop}. */
-function startChild(script, args = []) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [script, ...args], { stdio: ['ignore', 'pipe', 'inherit'] })
-    let out = ''
-    const timer = setTimeout(() => reject(new Error(`${script} did not start`)), 10000)
-    child.stdout.on('data', (d) => {
-      out += d
-      const m = out.match(/listening (http:\/\/127\.0\.0\.1:\d+)/)
-      if (m) {
-        clearTimeout(timer)
-        resolve({
-          url: m[1],
-          pid: child.pid,
-          stop: () =>
-            new Promise((ok) => {
-              if (child.exitCode !== null) return ok()
-              child.once('exit', () => ok())
-              process.kill(child.pid, 'SIGTERM')
-            }),
-        })
-      }
-    })
-    child.once('exit', (code) => {
-      clearTimeout(timer)
-      reject(new Error(`${script} exited with ${code}`))
-    })
-  })
-}
-
-export async function startFixture() {
-  const fx = await startChild(join(repoRoot, 'tests/fixture-server/server.mjs'))
-  const call = async (path, body) => {
-    const res = await fetch(fx.url + path, body === undefined ? {} : { method: 'POST', body: JSON.stringify(body) })
-    return res.json()
-  }
-  return {
-    ...fx,
-    reset: () => call('/__fixture/reset', {}),
-    journal: () => call('/__fixture/journal'),
-    switches: (s) => call('/__fixture/switch', s),
-    token: (opts = {}) => call('/__fixture/token', opts),
-    state: () => call('/__fixture/state'),
-  }
-}
-
-export async function startConsoleServer() {
-  return startChild(join(here, 'serve-dist.mjs'), [join(repoRoot, 'dist')])
-}
-
-/**
- * Headless Chromium, one browser per context so each gets a fresh --user-data-dir of its own.
- * `browser.newContext()` starts one; closing the context stops that browser and drops its profile.
- */
-export async function launchBrowser() {
-  const open = new Set()
-  const browser = {
-    async newContext(options = {}) {
-      const profile = mkdtempSync(join(tmpdir(), 'zorvik-e2e-'))
-      const context = await chromium.launchPersistentContext(profile, {
-        executablePath: CHROMIUM,
-        headless: true,
-        args: CHROMIUM_ARGS.filter((a) => a !== '--headless'),
-        ...options,
-      })
-      const close = context.close.bind(context)
-      context.close = async () => {
-        open.delete(context)
-        await close().catch(() => {})
-        rmSync(profile, { recursive: true, force: true })
-      }
-      open.add(context)
-      return context
-    },
-  }
-  return {
-    browser,
-    async close() {
-      for (const c of [...open]) await c.close()
-    },
-  }
-}
+/** A system entry of the configuration, pointing at `url`. */
+export const systemEntry = (url, extra = {}) => ({ systemId: 1, label: '本地', value: url, type: 'prod', ...extra })
 
 /** The system configuration as the sign-in page stores it: a JSON text of the list. */
 export function sysConfig(list) {
@@ -130,6 +34,13 @@ export async function openConsole(browser, consoleUrl, { storage = {}, raw = {},
       }).observe(el, { attributes: true })
     }
     document.addEventListener('DOMContentLoaded', watch)
+    // Every message shown, however briefly (messages leave after three seconds).
+    window.__messages = []
+    new MutationObserver((changes) => {
+      for (const c of changes)
+        for (const n of c.addedNodes)
+          if (n.nodeType === 1 && n.classList.contains('el-message')) window.__messages.push(n.textContent.trim())
+    }).observe(document, { childList: true, subtree: true })
   })
   if (shell) await page.addInitScript(shell.script, shell.arg)
   await page.goto(consoleUrl + '/__blank')
@@ -174,12 +85,43 @@ export const fakeShell = {
   },
 }
 
-export async function waitFor(fn, { timeout = 10000, interval = 50, what = 'condition' } = {}) {
-  const end = Date.now() + timeout
-  for (;;) {
-    const v = await fn()
-    if (v) return v
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`)
-    await new Promise((r) => setTimeout(r, interval))
+/** Storage that holds a live token pair from the fixture and the one system `fixture.url`. */
+export async function signedInStorage(fixture, { system = systemEntry(fixture.url) } = {}) {
+  const pair = await fixture.token()
+  return {
+    pair,
+    storage: { sys_config: JSON.stringify([system]), token: pair.token, refreshToken: pair.refreshToken },
+    raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
   }
 }
+
+/**
+ * The console at `path`, signed in with a fresh token pair, in the window `window` ("main") of the
+ * shell stand-in. Resolves with {context, page, logs, pair}; the context is closed after the test.
+ */
+export async function openSignedIn({ browser, consoleUrl, fixture, track }, path = '/', { window = 'main', storage = {}, raw = {} } = {}) {
+  const signed = await signedInStorage(fixture)
+  const opened = await openConsole(browser, consoleUrl, {
+    storage: { ...signed.storage, ...storage },
+    raw: { ...signed.raw, ...raw },
+    path,
+    shell: { script: fakeShell.script, arg: window },
+  })
+  track(opened.context)
+  return { ...opened, pair: signed.pair }
+}
+
+/** Waits until a message containing `text` has been shown (it may have gone again). */
+export async function messageShown(page, text, { timeout = 10000 } = {}) {
+  await waitFor(() => page.evaluate((t) => window.__messages.some((m) => m.includes(t)), text), { timeout, what: `the message "${text}"` })
+}
+
+/** Waits until the preload screen has faded (the first navigation has resolved). */
+export async function preloadHidden(page) {
+  await waitFor(() => page.evaluate(() => document.getElementById('Loading')?.classList.contains('is-hide')), {
+    what: 'the preload screen to fade',
+  })
+}
+
+/** The commands the page sent to the shell stand-in, as "<command> <JSON arguments>". */
+export const shellCalls = (page) => page.evaluate(() => window.__shellCalls.map((c) => c.cmd + ' ' + JSON.stringify(c.args)))

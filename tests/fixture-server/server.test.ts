@@ -1,7 +1,8 @@
 // @vitest-environment node
 // The fixture administration server the end-to-end tests talk to.
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { createFixtureServer, USER } from '../fixture-server/server.mjs'
+import { createFixtureServer, USER } from './server.mjs'
+import { catalogue } from './catalogue.mjs'
 
 const fx = createFixtureServer()
 let root = ''
@@ -38,11 +39,11 @@ describe('fixture server', () => {
 
   it('captcha, login, person, permmenu, refresh, journal', async () => {
     const cap = (await call('/zorvik/admin/base/open/captcha?height=45&width=150')).json.data
-    const answer = fx.state.captchas.get(cap.captchaId)
+    const answer = fx.state.families.auth.captchas.get(cap.captchaId)
     const wrong = await call('/zorvik/admin/base/open/login', { body: { username: USER.username, password: 'x', captchaId: cap.captchaId, verifyCode: answer } })
     expect(wrong.json).toMatchObject({ code: 1001 })
     const cap2 = (await call('/zorvik/admin/base/open/captcha')).json.data
-    const ok = await call('/zorvik/admin/base/open/login', { body: { ...USER, captchaId: cap2.captchaId, verifyCode: fx.state.captchas.get(cap2.captchaId) } })
+    const ok = await call('/zorvik/admin/base/open/login', { body: { ...USER, captchaId: cap2.captchaId, verifyCode: fx.state.families.auth.captchas.get(cap2.captchaId) } })
     const pair = ok.json.data
     expect(pair).toMatchObject({ expire: 7200, refreshExpire: 1296000 })
     expect((await call('/zorvik/admin/base/comm/person')).status).toBe(401)
@@ -91,5 +92,66 @@ describe('fixture server', () => {
     const t0 = Date.now()
     await call('/zorvik/admin/base/sys/user/list', { token, body: {} })
     expect(Date.now() - t0).toBeGreaterThanOrEqual(140)
+  })
+  it('serves without a token exactly the operations the catalogue marks token-free', async () => {
+    const open = catalogue.services.flatMap((s) => [...s.operations].filter(([, op]) => op.ignoreToken).map(([name]) => `${s.namespace}/${name}`))
+    expect(open).toEqual(expect.arrayContaining(['admin/base/sys/menu/import', 'admin/monitor/report/upload', 'admin/plugin/info/install']))
+    for (const s of catalogue.services) {
+      for (const [name, op] of s.operations) {
+        const r = await call(`/zorvik/${s.namespace}/${name}`, { body: {} })
+        expect(r.status === 401, `${s.namespace}/${name}`).toBe(!op.ignoreToken)
+      }
+    }
+  })
+
+  it('seeds every service with records made from its columns', async () => {
+    const { token } = fx.issueTokens()
+    const users = (await call('/zorvik/admin/base/sys/user/list', { token, body: {} })).json.data
+    expect(users).toHaveLength(3)
+    const user = catalogue.byNamespace.get('admin/base/sys/user')!
+    expect(Object.keys(users[0]).sort()).toEqual(user.columns.map((c: any) => c.propertyName).sort())
+    expect(users[0]).toMatchObject({ id: 1, username: 'username-1', passwordV: 1, departmentId: 1, createTime: '2026-01-01 00:00:00' })
+    // Labels by value go round the labels; joined page columns are seeded too.
+    const goods = (await call('/zorvik/admin/demo/goods/page', { token, body: { page: 1, size: 10 } })).json.data.list
+    expect(goods.map((g: any) => g.status)).toEqual([0, 1, 0])
+    expect(goods[0].userName).toBe('userName-1')
+    expect((await call('/zorvik/admin/base/sys/log/page', { token, body: {} })).json.data.list[0].name).toBe('name-1')
+  })
+
+  it('filters by the service\'s exact, substring and keyword search fields', async () => {
+    const { token } = fx.issueTokens()
+    const page = async (ns: string, body: object) =>
+      (await call(`/zorvik/${ns}/page`, { token, body: { page: 1, size: 20, ...body } })).json.data.list.map((r: any) => r.id)
+    expect(await page('admin/demo/goods', { status: 1 })).toEqual([2])
+    expect(await page('admin/demo/goods', { status: '' })).toEqual([1, 2, 3])
+    expect(await page('admin/demo/goods', { title: 'title-3' })).toEqual([3])
+    expect(await page('admin/demo/goods', { keyWord: 'description-2' })).toEqual([2])
+    // The keyword looks only at the keyword fields where the service names some.
+    expect(await page('admin/demo/goods', { keyWord: 'title-1' })).toEqual([])
+  })
+
+  it('tests replace and read the records of a service; a reset seeds them again', async () => {
+    const { token } = fx.issueTokens()
+    await call('/__fixture/records', { body: { 'admin/base/sys/role': [{ id: 9, name: '管理员' }] } })
+    expect((await call('/zorvik/admin/base/sys/role/list', { token, body: {} })).json.data).toEqual([{ id: 9, name: '管理员' }])
+    await call('/zorvik/admin/base/sys/role/add', { token, body: { name: '访客' } })
+    const held = (await call('/__fixture/records?namespace=admin/base/sys/role')).json
+    expect(held.map((r: any) => [r.id, r.name])).toEqual([[9, '管理员'], [10, '访客']])
+    await call('/__fixture/reset', { body: {} })
+    expect((await call('/__fixture/records?namespace=admin/base/sys/role')).json).toHaveLength(3)
+  })
+
+  it('menus, permissions and the user record are switches of the base family', async () => {
+    const { token } = fx.issueTokens()
+    await call('/__fixture/switch', { body: { menus: [{ id: 5, name: 'x', type: 1 }], perms: ['a:b'], person: { nickName: 'N' } } })
+    expect((await call('/zorvik/admin/base/comm/permmenu', { token })).json.data).toEqual({ menus: [{ id: 5, name: 'x', type: 1 }], perms: ['a:b'] })
+    expect((await call('/zorvik/admin/base/comm/person', { token })).json.data.nickName).toBe('N')
+  })
+
+  it('an operation the catalogue lacks is unknown; one without a fixture answer says so', async () => {
+    const { token } = fx.issueTokens()
+    expect((await call('/zorvik/admin/base/sys/user/nothing', { token, body: {} })).json.message).toBe('no operation admin/base/sys/user/nothing')
+    const r = await call('/zorvik/admin/task/info/start', { token, body: {} })
+    expect([r.status, r.json.message]).toEqual([404, expect.stringContaining('add it to a family file')])
   })
 })
