@@ -6,8 +6,7 @@ export default mergeConfig(
   defineConfig({
     test: {
       environment: 'jsdom',
-      include: ['src/**/*.test.ts', 'tests/unit/**/*.test.ts', 'tests/fixture-server/**/*.test.ts', 'build-tools/**/*.test.ts'],
-      passWithNoTests: true,
+      include: ['src/**/*.test.ts', 'tests/unit/**/*.test.ts', 'tests/fixture-server/**/*.test.ts', 'build-tools/**/*.test.{ts,mjs}'],
     },
   }),
 )

@@ -12,9 +12,9 @@ import { setClient } from '/@/service'
 import { currentBaseUrl } from '/@/service/system'
 import { config } from '/@/config'
 import { useUserStore } from '/$/base/store/user'
-import { getRouter } from '/@/router'
+import { toLoginPage } from '/$/base/router/current'
 import { useShellStore } from '/$/base/utils/shell-store'
-import { startUpdateCheck } from '/@/bootstrap/update'
+import { checkForUpdate } from '/$/base/utils/update'
 import { bootstrap } from '/@/bootstrap'
 
 setClient(
@@ -25,7 +25,7 @@ setClient(
     token: () => useUserStore().token,
     refreshToken: () => useUserStore().refreshToken(),
     logout: () => useUserStore().logout(),
-    toLogin: () => void getRouter().push('/login').catch(() => {}),
+    toLogin: toLoginPage,
     showError,
   }),
 )
@@ -33,7 +33,8 @@ wireBasePorts()
 void bus
 watchResize()
 useShellStore()
-startUpdateCheck()
+// Never holds up start-up; its failures are its own.
+checkForUpdate().catch((err) => console.error(err))
 
 const app = createApp(App)
 bootstrap(app)

@@ -1,12 +1,16 @@
-// The console's start-up: systems, stores and router, modules, service tree, start-up hooks.
+// The console's start-up: the registry filled from the tree, systems, stores, modules, router and
+// start-up hooks.
 import type { App } from 'vue'
 import { createPinia } from 'pinia'
 import { config } from '/@/config'
 import { Loading } from '/@/utils/loading'
+import { ModuleRegistry, fillRegistry, installModules } from '/@/registry'
 import { installServiceTree } from '/@/service'
-import { ModuleRegistry, installModules } from '/$/registry'
-import { getRouter, registerModuleRoutes } from '/@/router'
+import { createConsoleRouter } from '/$/base/router/create-router'
 import { loadSystems } from './systems'
+import { configSources, directiveSources, textSources } from './sources'
+
+fillRegistry(ModuleRegistry, { configs: configSources, directives: directiveSources, texts: textSources })
 
 export async function bootstrap(app: App): Promise<void> {
   const { sysConfig } = loadSystems()
@@ -14,13 +18,12 @@ export async function bootstrap(app: App): Promise<void> {
 
   app.use(createPinia())
 
-  const { list, eventLoop } = installModules(app, ModuleRegistry, config)
-  registerModuleRoutes(list)
+  const { eventLoop } = installModules(app, ModuleRegistry, config)
   installServiceTree()
 
   // Installed after the modules so the first navigation already sees their routes; it waits at
   // the gate until the start-up hooks have settled.
-  app.use(getRouter())
+  app.use(createConsoleRouter())
 
   void Loading.set([eventLoop()])
 }

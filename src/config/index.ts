@@ -1,10 +1,9 @@
 // The console's configuration record, built once per window when the main script loads.
-import { storedLocale } from '/#/i18n/locale'
+import type { Locale } from '/@/utils/texts'
 import pkg from '../../package.json'
+import { storedLocale } from './locale'
 
-export type Locale = 'zh-cn' | 'zh-tw' | 'en'
-
-export const LOCALES: Locale[] = ['zh-cn', 'zh-tw', 'en']
+export type { Locale }
 
 /** Developer-only controls are hidden in this build. */
 export const isDev = false
@@ -26,10 +25,20 @@ export const proxyCurrent = 'dev'
 
 export const version: string = pkg.version
 
+/** A menu of the configuration's own list (nested through `children`); empty in this console. */
+export interface ConfigMenu {
+  id?: number
+  parentId?: number
+  name: string
+  type: number
+  children?: ConfigMenu[]
+  [field: string]: unknown
+}
+
 export interface ConsoleConfig {
   app: {
     name: string
-    menu: { isGroup: boolean; list: any[] }
+    menu: { isGroup: boolean; list: ConfigMenu[] }
     router: { mode: string; transition: string }
   }
   // The stored choice as it is: an unknown one still travels in the "language" header.

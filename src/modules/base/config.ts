@@ -1,14 +1,19 @@
-import { defineModuleConfig } from '/$/types'
-import { configT } from '/@/config/translate'
+import { defineModuleConfig } from '/@/registry'
 import { config } from '/@/config'
-import { view } from '/@/bootstrap/views'
-import { useAppStore } from './store/app'
+import { t } from '/#/i18n'
+import { useAppStore } from '/@/utils/app-store'
 import { useUserStore } from './store/user'
 import { useMenuStore } from './store/menu'
 import { openWindow } from './utils/window'
 import { toLoginWindow } from './utils/shell-store'
 
-const ERROR_PAGES = ['401', '403', '404', '500', '502']
+const ERROR_PAGES = [
+  ['401', () => import('./pages/error/401.vue')],
+  ['403', () => import('./pages/error/403.vue')],
+  ['404', () => import('./pages/error/404.vue')],
+  ['500', () => import('./pages/error/500.vue')],
+  ['502', () => import('./pages/error/502.vue')],
+] as const
 
 export default defineModuleConfig(() => ({
   order: 99,
@@ -26,32 +31,28 @@ export default defineModuleConfig(() => ({
         if (node) node.textContent = text
       }
       set('preload__name', config.app.name)
-      set('preload__title', configT('正在加载资源...'))
-      set('preload__sub-title', configT('初次加载资源可能需要较多时间，请耐心等待'))
+      set('preload__title', t('正在加载资源...'))
+      set('preload__sub-title', t('初次加载资源可能需要较多时间，请耐心等待'))
     }
   },
-  components: Object.values(import.meta.glob('/src/modules/base/components/**/*.vue')) as any,
+  components: Object.values(import.meta.glob('./components/**/*.vue')),
   views: [
     {
       path: '/my/info',
-      meta: { label: configT('个人中心') },
-      component: view('/src/modules/base/views/info.vue', '个人中心'),
+      meta: { label: t('个人中心') },
+      component: () => import('./views/info.vue'),
     },
   ],
   pages: [
     {
       path: '/login',
-      component: view('/src/modules/base/pages/login/index.vue', 'login'),
+      component: () => import('./pages/login/index.vue'),
       beforeEnter: () => {
         toLoginWindow(openWindow)
         return true
       },
     },
-    ...ERROR_PAGES.map((code) => ({
-      path: '/' + code,
-      meta: { process: false },
-      component: view(`/src/modules/base/pages/error/${code}.vue`, code),
-    })),
+    ...ERROR_PAGES.map(([code, component]) => ({ path: '/' + code, meta: { process: false }, component })),
   ],
   async onLoad() {
     const app = useAppStore()

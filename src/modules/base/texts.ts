@@ -160,4 +160,47 @@ export default defineGroup('base', [
   ['数据类型 0-字符串 1-富文本 2-文件 ', 'Data type 0-string 1-rich text 2-file ', '數據類型 0-字符串 1-富文本 2-文件 '],
   ['键', 'Key', '鍵'],
   ['角色标签', 'Role label', '角色標籤'],
+
+  // Sign-in, self-update and the router's page errors
+  ['页面存在错误：', 'The page has an error: ', '頁面存在錯誤：'],
+  ['系统配置', 'System configuration', '系統配置'],
+  ['系统配置加载失败', 'Failed to load the system configuration', '系統配置加載失敗'],
+  ['请选择系统', 'Please choose a system', '請選擇系統'],
+  ['发现新得版本是否更新?', 'A new version is available. Update now?', '發現新得版本是否更新?'],
+  ['版本更新', 'Update', '版本更新'],
+  ['立即更新', 'Update now', '立即更新'],
+  ['稍后更新', 'Later', '稍後更新'],
+
+  // Wording of the CRUD pages' tables, searches and forms
+  ['详情', 'Details', '詳情'],
+  ['搜索', 'Search', '搜索'],
+  ['高级搜索', 'Advanced Search', '高級搜索'],
+  ['展开更多', 'Expand', '展開更多'],
+  ['收起', 'Collapse', '收起'],
+  ['暂无数据', 'No data available', '暫無數據'],
+  ['查看更多', 'See more', '查看更多'],
+  ['隐藏内容', 'Hide content', '隱藏內容'],
+  ['升序', 'Ascending', '升序'],
+  ['降序', 'Descending', '降序'],
+  ['取消选择', 'Deselect', '取消選擇'],
+  ['{label}不能为空', '{label} cannot be empty', '{label}不能為空'],
+  [
+    '此操作将永久删除选中数据，是否继续？',
+    'This operation will permanently delete the selected data. Continue?',
+    '此操作將永久刪除選中數據，是否繼續？',
+  ],
+  ['确定删除吗？', 'Delete it?', '確定刪除嗎？'],
+  ['修改', 'Change', '修改'],
+  ['修改失败', 'Change failed', '修改失敗'],
+  ['添加成功', 'Added successfully', '添加成功'],
+  ['编辑成功', 'Edited successfully', '編輯成功'],
+  ['导出失败', 'Export failed', '導出失敗'],
+  ['无', 'None', '無'],
+  ['加载中...', 'Loading...', '加載中...'],
+  ['没有更多了', 'No more', '沒有更多了'],
+
+  // Menu sync to other systems
+  ['同步成功', 'Synchronised successfully', '同步成功'],
+  ['请先选择要同步的菜单', 'Please choose the menus to synchronise first', '請先選擇要同步的菜單'],
+  ['请先选择要同步的平台', 'Please choose the systems to synchronise with first', '請先選擇要同步的平台'],
 ])

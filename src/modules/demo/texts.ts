@@ -54,4 +54,22 @@ export default defineGroup('demo', [
   ['名称', 'Name', '名稱'],
   ['类型', 'Type', '類型'],
   ['更新时间', 'Updated at', '更新時間'],
+
+  // Routes and demo pages of the components
+  ['动态路由参数', 'Dynamic route parameters', '動態路由參數'],
+  ['测试', 'Test', '測試'],
+  ['基础用法', 'Basic usage', '基礎用法'],
+  ['多图上传', 'Multiple images', '多圖上傳'],
+  ['小图模式', 'Small tiles', '小圖模式'],
+  ['可拖拽', 'Draggable', '可拖拽'],
+  ['自定义内容', 'Custom content', '自定義內容'],
+  ['上传校验', 'Upload check', '上傳校驗'],
+  ['左右侧布局', 'Side-by-side layout', '左右側佈局'],
+  ['顶部详情', 'Top details', '頂部詳情'],
+  ['起步', 'Getting started', '起步'],
+  ['基础', 'Basics', '基礎'],
+  ['插件的使用', 'Using plugins', '插件的使用'],
+  ['插槽的使用', 'Using slots', '插槽的使用'],
+  ['组件渲染', 'Component rendering', '組件渲染'],
+  ['事件', 'Events', '事件'],
 ])

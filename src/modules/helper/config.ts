@@ -1,13 +1,11 @@
-import { defineModuleConfig } from '/$/types'
+import { defineModuleConfig } from '/@/registry'
+import { pendingView } from '/@/registry/views'
 import { isDev } from '/@/config'
-import { view, placeholder } from '/@/bootstrap/views'
-
-const buttons = import.meta.glob('/src/modules/helper/components/ai-code-btn.vue')
 
 export default defineModuleConfig(() => ({
   label: '辅助开发',
   toolbar: {
-    component: (buttons['/src/modules/helper/components/ai-code-btn.vue'] as any) ?? placeholder(''),
+    component: pendingView('/src/modules/helper/components/ai-code-btn.vue', ''),
     order: 1,
     h5: false,
     pc: isDev,
@@ -16,7 +14,7 @@ export default defineModuleConfig(() => ({
     {
       path: '/helper/ai-code',
       meta: { label: 'Ai 极速编码', keepAlive: true },
-      component: view('/src/modules/helper/pages/ai-code.vue', 'Ai 极速编码'),
+      component: pendingView('/src/modules/helper/pages/ai-code.vue', 'Ai 极速编码'),
     },
   ],
   options: {

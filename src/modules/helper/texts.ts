@@ -64,4 +64,8 @@ export default defineGroup('helper', [
   ['禁用', 'Disable', '禁用'],
   ['提示', 'Notice', '提示'],
   ['上级节点', 'Parent node', '上級節點'],
+
+  // The quick-coding page's route
+  ['Ai 极速编码', 'AI rapid coding', 'Ai 極速編碼'],
+  ['AI极速编码', 'AI rapid coding', 'AI極速編碼'],
 ])

@@ -1,10 +1,10 @@
-import { defineModuleConfig } from '/$/types'
-import { view } from '/@/bootstrap/views'
+import { defineModuleConfig } from '/@/registry'
+import { pendingView } from '/@/registry/views'
 
 const v = (path: string, file: string, label: string) => ({
   path,
   meta: { label },
-  component: view(`/src/modules/project/views/${file}.vue`, label),
+  component: pendingView(`/src/modules/project/views/${file}.vue`, label),
 })
 
 export default defineModuleConfig(() => ({

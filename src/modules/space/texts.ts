@@ -20,4 +20,12 @@ export default defineGroup('space', [
   ['提示', 'Notice', '提示'],
   ['复制', 'Copy', '複製'],
   ['刷新', 'Refresh', '刷新'],
+
+  // File kinds
+  ['图片', 'Image', '圖片'],
+  ['视频', 'Video', '視頻'],
+  ['音频', 'Audio', '音頻'],
+  ['表格', 'Spreadsheet', '表格'],
+  ['演示', 'Presentation', '演示'],
+  ['压缩文件夹', 'Archive', '壓縮文件夾'],
 ])

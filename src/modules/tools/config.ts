@@ -1,7 +1,7 @@
-import { defineModuleConfig } from '/$/types'
-import { view } from '/@/bootstrap/views'
+import { defineModuleConfig } from '/@/registry'
+import { pendingView } from '/@/registry/views'
 
 export default defineModuleConfig(() => ({
   label: '工具模块',
-  views: [{ path: '/tools/uuid', meta: { label: 'uuid' }, component: view('/src/modules/tools/views/uuid.vue', 'uuid') }],
+  views: [{ path: '/tools/uuid', meta: { title: 'uuid' }, component: pendingView('/src/modules/tools/views/uuid.vue', 'uuid') }],
 }))

@@ -1,3 +1,3 @@
-import { defineModuleConfig } from '/$/types'
+import { defineModuleConfig } from '/@/registry'
 
 export default defineModuleConfig(() => ({ label: '用户模块' }))

@@ -1,4 +1,4 @@
-import { defineModuleConfig } from '/$/types'
+import { defineModuleConfig } from '/@/registry'
 import { config } from '/@/config'
 
 export default defineModuleConfig(() => ({

@@ -1,9 +1,6 @@
-import { defineModuleConfig } from '/$/types'
-
-const panel = import.meta.glob('/src/plugins/dev-tools/components/index.vue')
+import { defineModuleConfig } from '/@/registry'
+import { pendingView } from '/@/registry/views'
 
 export default defineModuleConfig(() => ({
-  ...(panel['/src/plugins/dev-tools/components/index.vue']
-    ? { index: { component: panel['/src/plugins/dev-tools/components/index.vue'] as any } }
-    : {}),
+  index: { component: pendingView('/src/plugins/dev-tools/components/index.vue', '') },
 }))

@@ -1,5 +1,5 @@
 import { defineAsyncComponent } from 'vue'
-import { defineModuleConfig } from '/$/types'
+import { defineModuleConfig } from '/@/registry'
 
 // The charts library is large: it loads in the background and "v-chart" renders once it is there.
 const loadChart = () => import('./chart').then((m) => m.default)

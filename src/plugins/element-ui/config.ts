@@ -1,7 +1,7 @@
 import ElementPlus from 'element-plus'
 import zhCn from 'element-plus/es/locale/lang/zh-cn'
 import en from 'element-plus/es/locale/lang/en'
-import { defineModuleConfig } from '/$/types'
+import { defineModuleConfig } from '/@/registry'
 import { config } from '/@/config'
 
 // "zh-tw" has no entry: the library's own default (English) applies.

@@ -1,11 +1,11 @@
-import { defineModuleConfig } from '/$/types'
-import { i18n } from './index'
+import { defineModuleConfig } from '/@/registry'
+import { useConsoleI18n } from './index'
 
 export default defineModuleConfig(() => ({
   order: 100,
   label: 'i18n',
   install(app) {
-    app.use(i18n)
+    app.use(useConsoleI18n())
   },
   toolbar: {
     component: () => import('./components/switch.vue'),

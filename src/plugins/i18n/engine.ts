@@ -1,6 +1,6 @@
-// The translation engine over the message table.
+// The translation engine over a message table.
 import { createI18n } from 'vue-i18n'
-import { messages } from './messages'
+import type { MessageTable } from '/@/utils/texts'
 
 export const FALLBACK_LOCALE = 'zh-cn'
 
@@ -8,7 +8,7 @@ export const FALLBACK_LOCALE = 'zh-cn'
  * A translation engine for a locale. A key that the locale lacks is looked up in "zh-cn"; a key
  * missing there too is shown as it stands, which is its simplified-Chinese text.
  */
-export function createConsoleI18n(locale: string) {
+export function createConsoleI18n(locale: string, messages: MessageTable) {
   return createI18n({
     legacy: false,
     globalInjection: true,
@@ -21,3 +21,5 @@ export function createConsoleI18n(locale: string) {
     warnHtmlMessage: false,
   })
 }
+
+export type ConsoleI18n = ReturnType<typeof createConsoleI18n>

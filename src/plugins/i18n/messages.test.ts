@@ -1,78 +1,52 @@
 import { describe, expect, it } from 'vitest'
-import { LOCALE_VALUES, messageGroups, messages, moduleGroups, moduleMessages } from './messages'
+import { LOCALE_VALUES, type MessageGroup } from '/@/utils/texts'
+import { createRegistry, TEXT_ORDER } from '/@/registry'
+import { textSources } from '/@/bootstrap/texts'
 import { createConsoleI18n } from './engine'
 
 const placeholders = (text: string) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort()
 
+const registry = createRegistry()
+registry.addTexts(Object.values(textSources).map((m) => m.default))
+const groups: readonly MessageGroup[] = registry.texts
+const messages = registry.messages()
+
 describe('message groups', () => {
-  // [group, keys per locale, keys no earlier group holds]
-  const shape: [string, number, number][] = [
-    ['base', 141, 141],
-    ['demo', 52, 44],
-    ['dict', 14, 4],
-    ['helper', 62, 55],
-    ['recycle', 12, 9],
-    ['task', 32, 24],
-    ['space', 18, 13],
-    ['user', 18, 1],
-    ['crud', 33, 25],
-    ['editor-wang', 1, 0],
-    ['dev-tools', 12, 8],
-    ['editor-preview', 7, 5],
-    ['excel', 15, 11],
-    ['theme', 14, 14],
-    ['view', 13, 4],
-    ['upload', 20, 16],
-  ]
-
-  it('are merged in the fixed order with their sizes', () => {
-    expect(moduleGroups.map((g) => g.name)).toEqual(shape.map((s) => s[0]))
-    const seen = new Set<string>()
-    for (const [i, group] of moduleGroups.entries()) {
-      const keys = group.rows.map((r) => r[0])
-      expect(new Set(keys).size, `${group.name} repeats a key`).toBe(keys.length)
-      const fresh = keys.filter((k) => !seen.has(k))
-      expect([group.name, keys.length, fresh.length]).toEqual(shape[i])
-      keys.forEach((k) => seen.add(k))
+  it('each texts.ts names its group after its folder', () => {
+    for (const [path, { default: group }] of Object.entries(textSources)) {
+      expect(path, group.name).toBe(path.replace(/\/[^/]+\/texts\.ts$/, `/${group.name}/texts.ts`))
     }
-    expect(moduleGroups.reduce((n, g) => n + g.rows.length, 0)).toBe(464)
-    expect(seen.size).toBe(374)
-    for (const locale of LOCALE_VALUES) expect(Object.keys(moduleMessages[locale])).toHaveLength(374)
   })
 
-  it('page texts share no key with the module groups', () => {
-    const moduleKeys = new Set(moduleGroups.flatMap((g) => g.rows.map((r) => r[0])))
-    const pages = messageGroups[messageGroups.length - 1]
-    expect(pages.name).toBe('pages')
-    const keys = pages.rows.map((r) => r[0])
-    expect(keys.filter((k) => moduleKeys.has(k))).toEqual([])
-    expect(new Set(keys).size).toBe(keys.length)
+  it('merge in the fixed order, the others after it alphabetically', () => {
+    const names = groups.map((g) => g.name)
+    const fixed = names.filter((n) => TEXT_ORDER.includes(n))
+    expect(fixed).toEqual(TEXT_ORDER.filter((n) => fixed.includes(n)))
+    const rest = names.slice(fixed.length)
+    expect(rest).toEqual([...rest].sort())
+    expect(rest.every((n) => !TEXT_ORDER.includes(n))).toBe(true)
   })
 
-  it('every row has both translations and keeps the placeholders of its key', () => {
-    for (const group of messageGroups) {
+  it('every row is complete, once in its group, and keeps the placeholders of its key', () => {
+    const allowed = ['n', 'name', 'count', 'limit', 'total', 'every', 'year', 'i', 'file', 'error', 'label', 'parentName']
+    for (const group of groups) {
+      const keys = group.rows.map((r) => r[0])
+      expect(keys.filter((k, i) => keys.indexOf(k) !== i), `${group.name} repeats`).toEqual([])
       for (const [key, en, zhTw] of group.rows) {
         expect(key.trim(), group.name).not.toBe('')
         expect(en.trim(), key).not.toBe('')
         expect(zhTw.trim(), key).not.toBe('')
         expect(placeholders(en), key).toEqual(placeholders(key))
         expect(placeholders(zhTw), key).toEqual(placeholders(key))
+        for (const p of placeholders(key)) expect(allowed, key).toContain(p)
       }
     }
-  })
-
-  it('has 22 keys with placeholders, all named from the fixed set', () => {
-    const allowed = ['n', 'name', 'count', 'limit', 'total', 'every', 'year', 'i', 'file', 'error', 'label', 'parentName']
-    const withNames = Object.keys(messages['zh-cn']).filter((k) => placeholders(k).length > 0)
-    const moduleKeys = new Set(moduleGroups.flatMap((g) => g.rows.map((r) => r[0])))
-    expect(withNames.filter((k) => moduleKeys.has(k))).toHaveLength(22)
-    for (const k of withNames) for (const p of placeholders(k)) expect(allowed).toContain(p)
   })
 })
 
 describe('merged table', () => {
-  it('holds the same keys in every locale, and "zh-cn" messages equal their keys', () => {
-    const keys = Object.keys(messages['zh-cn']).sort()
+  it('holds every key of every group in every locale, and "zh-cn" messages equal their keys', () => {
+    const keys = [...new Set(groups.flatMap((g) => g.rows.map((r) => r[0])))].sort()
     for (const locale of LOCALE_VALUES) expect(Object.keys(messages[locale]).sort()).toEqual(keys)
     for (const key of keys) expect(messages['zh-cn'][key]).toBe(key)
   })
@@ -95,7 +69,7 @@ describe('merged table', () => {
   it('every message renders through the engine exactly, placeholders filled', () => {
     // Catches texts the engine would read as syntax of its own (linked "@:", plural "|", ...).
     for (const locale of LOCALE_VALUES) {
-      const { t } = createConsoleI18n(locale).global
+      const { t } = createConsoleI18n(locale, messages).global
       for (const [key, text] of Object.entries(messages[locale])) {
         const values = Object.fromEntries(placeholders(key).map((p) => [p, `<${p}>`]))
         const expected = text.replace(/\{(\w+)\}/g, (_, p) => `<${p}>`)

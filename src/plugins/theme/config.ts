@@ -1,4 +1,4 @@
-import { defineModuleConfig } from '/$/types'
+import { defineModuleConfig } from '/@/registry'
 import { t } from '/#/i18n'
 import { setThemeOptions, useThemeStore } from './store'
 import { DEFAULT_THEME_NAME, themes } from './themes'

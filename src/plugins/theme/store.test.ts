@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
 import { createPinia, setActivePinia } from 'pinia'
-import { useAppStore } from '/$/base/store/app'
+import { useAppStore } from '/@/utils/app-store'
 import { useThemeStore } from './store'
 import { useThemeTool } from './tool'
 import { themes } from './themes'
@@ -114,7 +114,7 @@ describe('setTheme', () => {
 describe('theme tool', () => {
   it('choosing a theme copies it into the store, applies it and says so', () => {
     const notify = vi.fn()
-    const tool = useThemeTool({ notify, rebuildMenu: () => {} })
+    const tool = useThemeTool({ notify })
     const cherry = tool.store.themes.find((e) => e.name === 'yingtao')!
     tool.chooseTheme(cherry)
     expect(tool.store.theme).toMatchObject({ name: 'yingtao', color: '#FF69B4', label: '樱桃' })
@@ -125,7 +125,7 @@ describe('theme tool', () => {
 
   it('a custom colour chosen in dark mode ends in light mode and survives a restart', async () => {
     start()
-    const tool = useThemeTool({ notify: () => {}, rebuildMenu: () => {} })
+    const tool = useThemeTool({ notify: () => {} })
     tool.store.setTheme({ dark: true, name: 'zitan' })
     await nextTick()
     tool.chooseColor('#00aa55')
@@ -137,12 +137,11 @@ describe('theme tool', () => {
     expect(primary()).toBe('#00aa55')
   })
 
-  it('grouping rebuilds the side menu; the dark switch flips the mode with the picker colour', async () => {
+  it('grouping reaches the app settings; the dark switch flips the mode with the picker colour', async () => {
     start()
-    const rebuildMenu = vi.fn()
-    const tool = useThemeTool({ notify: () => {}, rebuildMenu })
+    const tool = useThemeTool({ notify: () => {} })
     tool.setGroup(true)
-    expect(rebuildMenu).toHaveBeenCalledOnce()
+    expect(useAppStore().info.menu.isGroup).toBe(true)
     expect(stored().isGroup).toBe(true)
     tool.setTransition('none')
     expect(stored().transition).toBe('none')

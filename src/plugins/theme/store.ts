@@ -3,7 +3,7 @@
 import { defineStore } from 'pinia'
 import { reactive } from 'vue'
 import { storage } from '/@/utils/storage'
-import { useAppStore } from '/$/base/store/app'
+import { useAppStore } from '/@/utils/app-store'
 import { applyPrimaryColor, isHexColor } from './color'
 import { changeDark, useDarkMode } from './dark'
 import { DEFAULT_THEME_NAME, themes as builtInThemes, type ThemeEntry, type ThemeOptions } from './themes'

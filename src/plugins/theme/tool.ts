@@ -2,21 +2,17 @@
 import { ref } from 'vue'
 import { ElMessage } from 'element-plus'
 import { t } from '/#/i18n'
-import { useMenuStore } from '/$/base/store/menu'
 import { isHexColor } from './color'
 import { useThemeStore } from './store'
 import type { ThemeEntry } from './themes'
 
 export interface ThemeToolHooks {
-  /** Re-draws the side menu after the grouping changed. */
-  rebuildMenu?: () => void
   /** Shows a success message. */
   notify?: (text: string) => void
 }
 
 export function useThemeTool(hooks: ThemeToolHooks = {}) {
   const store = useThemeStore()
-  const rebuildMenu = hooks.rebuildMenu ?? (() => useMenuStore().setMenu())
   const notify = hooks.notify ?? ((text: string) => ElMessage.success(text))
 
   /** The colour picker's colour. */
@@ -37,9 +33,9 @@ export function useThemeTool(hooks: ThemeToolHooks = {}) {
     store.setTheme({ color: value })
   }
 
+  /** The side menu follows the app settings' grouping on its own. */
   function setGroup(isGroup: boolean): void {
     store.setTheme({ isGroup })
-    rebuildMenu()
   }
 
   function setTransition(transition: string): void {

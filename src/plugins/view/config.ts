@@ -1,4 +1,4 @@
-import { defineModuleConfig } from '/$/types'
+import { defineModuleConfig } from '/@/registry'
 
 export default defineModuleConfig(() => ({
   label: '视图组件',

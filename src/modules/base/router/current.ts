@@ -1,7 +1,10 @@
-// The console router's operations, reachable by the menu store without importing the router module
-// (which imports the layout).
-export interface RouterOps {
-  append(routes: any | any[]): void
+// This window's console router, reachable by the stores and the start-up without importing the
+// router module (which imports the layout).
+import type { Router } from 'vue-router'
+import type { RouteCandidate } from './types'
+
+export interface RouterOps extends Pick<Router, 'push'> {
+  append(routes: RouteCandidate | RouteCandidate[] | null | undefined): void
   del(name: string): void
   clear(): void
 }
@@ -14,4 +17,9 @@ export function setCurrentRouter(ops: RouterOps | undefined): void {
 
 export function currentRouter(): RouterOps | undefined {
   return current
+}
+
+/** Goes to the sign-in page (when the router exists); a refused navigation is no error here. */
+export function toLoginPage(): void {
+  current?.push('/login').catch(() => {})
 }

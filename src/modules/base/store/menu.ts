@@ -1,6 +1,6 @@
 // Menus and permissions of the signed-in user, from the server's "permmenu" reply.
 import { defineStore } from 'pinia'
-import { reactive, ref } from 'vue'
+import { reactive, ref, watch } from 'vue'
 import { usePorts } from '../ports'
 import { currentRouter } from '../router/current'
 import {
@@ -93,6 +93,12 @@ export const useMenuStore = defineStore('menu', () => {
     setMenu(0)
     return group.value
   }
+
+  // The grouping is an app setting (the theme tool changes it): the menu follows at once.
+  watch(
+    () => ports.useAppStore().info.menu.isGroup,
+    () => setMenu(),
+  )
 
   return { all, routes, group, list, perms, get, setPerms, setMenu, setRoutes, setGroup, getPath }
 })

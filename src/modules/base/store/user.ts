@@ -3,7 +3,7 @@ import { defineStore } from 'pinia'
 import { ref } from 'vue'
 import { storage } from '/@/utils/storage'
 import { global } from '/@/utils/global'
-import { getRouter } from '/@/router'
+import { currentRouter, toLoginPage } from '../router/current'
 
 export interface TokenPair {
   token: string
@@ -102,9 +102,8 @@ export const useUserStore = defineStore('user', () => {
   function logout() {
     clear()
     storage.remove('refreshToken')
-    const router = getRouter()
-    router.clear?.()
-    router.push('/login').catch(() => {})
+    currentRouter()?.clear()
+    toLoginPage()
   }
 
   return { token, info, setToken, refreshToken, set, get, clear, logout }

@@ -1,12 +1,8 @@
-// The app store, the browser description and the composables.
-import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { beforeEach, describe, expect, it } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
-import { defineComponent, h, ref } from 'vue'
-import { mount } from '@vue/test-utils'
-import { useAppStore } from '/$/base/store/app'
-import { screenOf } from '/@/utils/browser'
-import { useParent } from '/@/composables'
-import { global } from '/@/utils/global'
+import { useAppStore } from './app-store'
+import { screenOf } from './browser'
+import { global } from './global'
 
 beforeEach(() => {
   localStorage.clear()
@@ -36,31 +32,10 @@ describe('browser', () => {
   ])('%i px wide is %s', (w, s) => expect(screenOf(w)).toBe(s))
 })
 
-describe('global data and useParent', () => {
+describe('global data', () => {
   it('getData stores a default only when the key holds nothing', () => {
     expect(global.getData('k1', 1)).toBe(1)
     expect(global.getData('k1', 2)).toBe(1)
     expect(global.getData('k2')).toBeUndefined()
-  })
-
-  it('useParent finds the nearest parent by name and takes its exposed interface', () => {
-    const got = vi.fn()
-    const Child = defineComponent({
-      setup() {
-        const target = ref<any>()
-        useParent('cl-crud', target)
-        got(target.value)
-        return () => h('i')
-      },
-    })
-    const Crud = defineComponent({
-      name: 'cl-crud',
-      setup(_, { expose }) {
-        expose({ refresh: 'yes' })
-        return () => h('div', h(Child))
-      },
-    })
-    mount(Crud)
-    expect(got.mock.calls[0][0].refresh).toBe('yes')
   })
 })

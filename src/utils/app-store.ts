@@ -1,4 +1,4 @@
-// App settings of this window: name, menu and router settings, fold/full-screen state and the
+// The app store of this window: name, menu and router settings, fold/full-screen state and the
 // callbacks that run once a token is present.
 import { defineStore } from 'pinia'
 import { reactive, ref } from 'vue'
@@ -6,8 +6,11 @@ import { merge } from 'lodash-es'
 import { config } from '/@/config'
 import { storage } from '/@/utils/storage'
 import { browser, onScreenChange } from '/@/utils/browser'
+import type { TokenCallback } from '/@/registry'
 
-export type TokenCallback = () => unknown
+export type { TokenCallback }
+
+type DeepPartial<T> = { [K in keyof T]?: T[K] extends object ? DeepPartial<T[K]> : T[K] }
 
 export const useAppStore = defineStore('app', () => {
   const info = reactive(merge({}, config.app))
@@ -15,7 +18,7 @@ export const useAppStore = defineStore('app', () => {
   const isFull = ref(false)
   const events = reactive<{ hasToken: TokenCallback[] }>({ hasToken: [] })
 
-  function set(data: Record<string, any>) {
+  function set(data: DeepPartial<typeof info>) {
     merge(info, data)
     storage.set('__app__', info)
   }

@@ -1,54 +1,75 @@
-// The module registry: finds every module and plugin config, orders and installs them, and runs
-// their start-up hooks.
-import type { App, Component, Directive } from 'vue'
+// The module registry: holds every module and plugin config with its directives and texts, orders
+// and installs them, and runs their start-up hooks. The start-up fills it from the files it finds
+// in the tree (src/bootstrap/sources.ts); nothing here looks upward by itself.
+import type { App, Component } from 'vue'
 import { global } from '/@/utils/global'
+import { mergeGroups, type MessageGroup, type MessageTable } from '/@/utils/texts'
 import type { ConsoleConfig } from '/@/config'
-import type { LoadEvents, ModuleConfig, ModuleConfigFn, ModuleRecord, ModuleType } from './types'
+import type { LoadEvents, ModuleRecord, ModuleType, RegistrySources } from './types'
+
+export * from './types'
 
 /** Module folders; "recycle" and "task" have no config (their views come from server menus). */
 export const MODULE_DIRS = ['base', 'demo', 'dict', 'helper', 'message', 'monitor', 'project', 'recycle', 'space', 'task', 'tools', 'user']
 
-/** The config and directive sources, in the order the registry reads them. */
-export const SOURCE_ORDER: [ModuleType, string][] = [
-  ['modules', 'base'],
-  ['modules', 'demo'],
-  ['modules', 'dict'],
-  ['modules', 'helper'],
-  ['modules', 'message'],
-  ['modules', 'monitor'],
-  ['modules', 'project'],
-  ['modules', 'space'],
-  ['modules', 'tools'],
-  ['modules', 'user'],
-  ...(
-    [
-      'crud', 'dev-tools', 'distpicker', 'echarts', 'editor-preview', 'editor-wang', 'element-ui',
-      'excel', 'github', 'i18n', 'iconfont', 'tailwind', 'theme', 'upload', 'view',
-    ] as const
-  ).map((n): [ModuleType, string] => ['plugins', n]),
+const PLUGIN_DIRS = [
+  'crud', 'dev-tools', 'distpicker', 'echarts', 'editor-preview', 'editor-wang', 'element-ui',
+  'excel', 'github', 'i18n', 'iconfont', 'tailwind', 'theme', 'upload', 'view',
 ]
 
-export interface RegistrySources {
-  configs: Record<string, { default: ModuleConfigFn | ModuleConfig }>
-  directives: Record<string, { default: Directive }>
+/** The config and directive sources, in the order the registry reads them. */
+export const SOURCE_ORDER: [ModuleType, string][] = [
+  ...MODULE_DIRS.map((n): [ModuleType, string] => ['modules', n]),
+  ...PLUGIN_DIRS.map((n): [ModuleType, string] => ['plugins', n]),
+]
+
+/** The message groups are merged in this order (a later group's text wins for a shared key);
+ * groups it does not name follow alphabetically. */
+export const TEXT_ORDER = [
+  'base', 'demo', 'dict', 'helper', 'recycle', 'task', 'space', 'user',
+  'crud', 'editor-wang', 'dev-tools', 'editor-preview', 'excel', 'theme', 'view', 'upload',
+]
+
+/** The groups in merge order. */
+export function orderGroups(groups: readonly MessageGroup[]): MessageGroup[] {
+  const rank = (g: MessageGroup) => {
+    const i = TEXT_ORDER.indexOf(g.name)
+    return i < 0 ? TEXT_ORDER.length : i
+  }
+  return [...groups].sort((a, b) => rank(a) - rank(b) || a.name.localeCompare(b.name))
 }
 
 export function createRegistry() {
   const list: ModuleRecord[] = []
+  const texts: MessageGroup[] = []
   const req = Promise.resolve()
+  let messages: MessageTable | undefined
   const registry = {
     list,
+    /** The records as installed (sorted by order); empty before installation. */
+    installed: [] as ModuleRecord[],
+    /** The message groups of every module and plugin, in merge order. */
+    texts,
     dirs: MODULE_DIRS,
     req,
     wait: () => req,
     get(name: string): ModuleRecord | undefined {
       return list.find((e) => e.name === name)
     },
-    config(name: string): Record<string, any> {
-      return registry.get(name)?.options ?? {}
+    /** A record's options, or an empty object. */
+    config<T extends object = Record<string, unknown>>(name: string): Partial<T> {
+      return (registry.get(name)?.options ?? {}) as Partial<T>
     },
     add(record: ModuleRecord) {
       list.push(record)
+    },
+    addTexts(groups: readonly MessageGroup[]) {
+      texts.splice(0, texts.length, ...orderGroups([...texts, ...groups]))
+      messages = undefined
+    },
+    /** The message table of all the groups: one object per locale, keyed by the Chinese text. */
+    messages(): MessageTable {
+      return (messages ??= mergeGroups(texts))
     },
   }
   return registry
@@ -56,7 +77,7 @@ export function createRegistry() {
 
 export type Registry = ReturnType<typeof createRegistry>
 
-/** Fills the registry from config and directive files keyed "/src/<type>/<name>/...". */
+/** Fills the registry from config, directive and text files keyed "/src/<type>/<name>/...". */
 export function fillRegistry(registry: Registry, sources: RegistrySources): void {
   const recordOf = (type: ModuleType, name: string): ModuleRecord => {
     let rec = registry.get(name)
@@ -78,15 +99,17 @@ export function fillRegistry(registry: Registry, sources: RegistrySources): void
       recordOf(type, name).directives.push({ name: file, value: sources.directives[p].default })
     }
   }
+  registry.addTexts(Object.values(sources.texts).map((m) => m.default))
 }
 
-function componentName(mod: any): { name?: string; comp: Component } {
-  const comp = mod?.default ?? mod
+/** The component a loaded module holds (its default export, or itself) and its registered name. */
+function componentOf(mod: unknown): { name?: string; comp: Component } {
+  const comp = ((mod as { default?: unknown } | null)?.default ?? mod) as Component & { name?: string; __name?: string }
   return { name: comp?.name ?? comp?.__name, comp }
 }
 
 /** Runs each record's start-up hook in order; a failing hook is logged and the next still runs. */
-export function createEventLoop(list: ModuleRecord[]) {
+export function createEventLoop(list: readonly Pick<ModuleRecord, 'onLoad'>[]) {
   return async function eventLoop(): Promise<LoadEvents> {
     const events: LoadEvents = {}
     for (const rec of list) {
@@ -120,7 +143,7 @@ export function installModules(app: App, registry: Registry, config: ConsoleConf
         Promise.resolve()
           .then(load)
           .then((mod) => {
-            const { name, comp } = componentName(mod)
+            const { name, comp } = componentOf(mod)
             if (name) app.component(name, comp)
           })
           .catch((err) => console.error(`[${rec.name}] component failed to load`, err))
@@ -129,17 +152,13 @@ export function installModules(app: App, registry: Registry, config: ConsoleConf
       if (rec.ignore?.NProgress) config.ignore.NProgress = [...config.ignore.NProgress, ...rec.ignore.NProgress]
       if (rec.ignore?.token) config.ignore.token = [...config.ignore.token, ...rec.ignore.token]
     }
-    for (const page of rec.pages ?? []) (page as any).isPage = true
+    for (const page of rec.pages ?? []) Object.assign(page, { isPage: true })
   }
 
+  registry.installed = sorted
   global.setData('modules', sorted)
   return { list: sorted, eventLoop: createEventLoop(sorted) }
 }
 
-/** The registry of this window, filled from the config files found in the tree. */
+/** The registry of this window. */
 export const ModuleRegistry: Registry = createRegistry()
-
-fillRegistry(ModuleRegistry, {
-  configs: import.meta.glob(['/src/modules/*/config.ts', '/src/plugins/*/config.ts'], { eager: true }) as RegistrySources['configs'],
-  directives: import.meta.glob('/src/modules/*/directives/*.ts', { eager: true }) as RegistrySources['directives'],
-})
