@@ -6,7 +6,6 @@ import '/@/styles/index.css'
 import App from './App.vue'
 import { watchResize } from '/@/utils/browser'
 import { bus } from '/@/utils/bus'
-import { wireBasePorts } from '/@/bootstrap/ports'
 import { createClient, defaultLocale, showError } from '/@/service/request'
 import { setClient } from '/@/service'
 import { currentBaseUrl } from '/@/service/system'
@@ -29,7 +28,6 @@ setClient(
     showError,
   }),
 )
-wireBasePorts()
 void bus
 watchResize()
 useShellStore()

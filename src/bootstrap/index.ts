@@ -5,7 +5,6 @@ import { createPinia } from 'pinia'
 import { config } from '/@/config'
 import { Loading } from '/@/utils/loading'
 import { ModuleRegistry, fillRegistry, installModules } from '/@/registry'
-import { installServiceTree } from '/@/service'
 import { createConsoleRouter } from '/$/base/router/create-router'
 import { loadSystems } from './systems'
 import { configSources, directiveSources, textSources } from './sources'
@@ -19,7 +18,6 @@ export async function bootstrap(app: App): Promise<void> {
   app.use(createPinia())
 
   const { eventLoop } = installModules(app, ModuleRegistry, config)
-  installServiceTree()
 
   // Installed after the modules so the first navigation already sees their routes; it waits at
   // the gate until the start-up hooks have settled.

@@ -2,19 +2,9 @@
 import type { AxiosInstance } from 'axios'
 import { config } from '/@/config'
 import { isAbsoluteUrl } from './system'
+import type { RequestOptions } from './catalogue/types'
 
-export interface RequestOptions {
-  url?: string
-  method?: string
-  data?: any
-  params?: any
-  headers?: Record<string, any>
-  /** false: no base path in front of the URL. */
-  proxy?: boolean
-  /** false: no progress bar for this request. */
-  NProgress?: boolean
-  [key: string]: any
-}
+export type { RequestOptions }
 
 let client: AxiosInstance | null = null
 
@@ -43,36 +33,34 @@ export class EntityService {
     if (namespace) this.namespace = namespace
   }
 
-  request(options: RequestOptions = {}): Promise<any> {
+  /** Sends a request below the namespace; resolves with the reply's unwrapped `data`. */
+  request<T = unknown>(options: RequestOptions = {}): Promise<T> {
     const { url = '', method = 'GET', proxy, ...rest } = options
-    return getClient().request({
-      ...rest,
-      method,
-      url: buildUrl(url, this.namespace, proxy),
-    } as any)
+    // The client's reply interceptor hands back the envelope's data, not axios' response.
+    return getClient().request<T, T>({ ...rest, method, url: buildUrl(url, this.namespace, proxy) })
   }
 
-  list(data?: any) {
-    return this.request({ url: '/list', method: 'POST', data })
+  list<T = unknown>(data?: unknown) {
+    return this.request<T>({ url: '/list', method: 'POST', data })
   }
 
-  page(data?: any) {
-    return this.request({ url: '/page', method: 'POST', data })
+  page<T = unknown>(data?: unknown) {
+    return this.request<T>({ url: '/page', method: 'POST', data })
   }
 
-  info(params?: any) {
-    return this.request({ url: '/info', params })
+  info<T = unknown>(params?: unknown) {
+    return this.request<T>({ url: '/info', params })
   }
 
-  update(data?: any) {
-    return this.request({ url: '/update', method: 'POST', data })
+  update<T = unknown>(data?: unknown) {
+    return this.request<T>({ url: '/update', method: 'POST', data })
   }
 
-  delete(data?: any) {
-    return this.request({ url: '/delete', method: 'POST', data })
+  delete<T = unknown>(data?: unknown) {
+    return this.request<T>({ url: '/delete', method: 'POST', data })
   }
 
-  add(data?: any) {
-    return this.request({ url: '/add', method: 'POST', data })
+  add<T = unknown>(data?: unknown) {
+    return this.request<T>({ url: '/add', method: 'POST', data })
   }
 }

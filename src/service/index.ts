@@ -1,53 +1,63 @@
-// The service root: `request` for free-form calls, and the service tree merged in at start.
-import { merge } from 'lodash-es'
+// The service root: `request` for free-form calls, and the service tree built from the catalogue,
+// typed by it: `service.base.sys.user.page({ page: 1 })` resolves with the user page.
 import { global } from '/@/utils/global'
 import { EntityService, type RequestOptions } from './entity'
-import { createCatalogue } from './catalogue'
+import {
+  createCatalogue,
+  isCatalogueEntry,
+  operationsOf,
+  treePath,
+  type CatalogueEntry,
+  type CatalogueLevel,
+  type CatalogueSources,
+  type ServiceTree,
+} from './catalogue'
 
 export { EntityService, buildUrl, setClient, getClient } from './entity'
 export type { RequestOptions }
 
-const root = new EntityService()
+/** Every service of the catalogue, by tree path. */
+export type Services = ServiceTree<CatalogueSources>
 
-export const service: Record<string, any> = global.getData('service', {
-  request: (options: RequestOptions) => root.request(options),
-})
+export type ServiceRoot = Services & { request<T = unknown>(options?: RequestOptions): Promise<T> }
 
-/** Turns the catalogue's entries into callable services. */
-export function buildServiceTree(tree: Record<string, any>): Record<string, any> {
-  function walk(node: Record<string, any>) {
-    for (const key of Object.keys(node)) {
-      const child = node[key]
-      if (!child || typeof child !== 'object' || Array.isArray(child)) continue
-      if (typeof child.namespace === 'string') node[key] = makeService(child)
-      else walk(child)
-    }
-  }
-  walk(tree)
-  return tree
-}
-
-function makeService(entry: Record<string, any>): Record<string, any> {
+/** A service object: the entry's namespace, permissions and search fields, its `request`, and one
+ * call per operation (carrying the operation record's fields). */
+function makeService(entry: CatalogueEntry): Record<string, unknown> {
   const svc = new EntityService(entry.namespace)
-  const out: Record<string, any> = { ...entry, namespace: svc.namespace, request: svc.request.bind(svc) }
-  for (const [name, op] of Object.entries(entry)) {
-    if (!op || typeof op !== 'object' || typeof (op as any).path !== 'string') continue
-    const method = String((op as any).method || 'get')
+  const out: Record<string, unknown> = { ...entry, namespace: svc.namespace, request: svc.request.bind(svc) }
+  for (const [name, op] of operationsOf(entry)) {
+    const method = String(op.method || 'get')
     const isPost = method.toLowerCase() === 'post'
-    // The operation's record stays readable through the function's own fields.
     out[name] = Object.assign(
-      (payload?: any) =>
-        svc.request({ url: (op as any).path, method: method.toUpperCase(), ...(isPost ? { data: payload } : { params: payload }) }),
+      (payload?: unknown) =>
+        svc.request({ url: op.path, method: method.toUpperCase(), ...(isPost ? { data: payload } : { params: payload }) }),
       op,
     )
   }
   return out
 }
 
-/** Builds the tree from the catalogue and merges it into the service root. */
-export function installServiceTree(): Record<string, any> {
-  const { service: tree } = createCatalogue()
-  merge(service, buildServiceTree(tree))
-  global.setData('service', service)
-  return service
+/** Turns a tree of catalogue entries into a tree of callable services (a new tree). */
+export function buildServiceTree(tree: CatalogueLevel): Record<string, unknown> {
+  const out: Record<string, unknown> = {}
+  for (const [key, node] of Object.entries(tree)) out[key] = isCatalogueEntry(node) ? makeService(node) : buildServiceTree(node)
+  return out
+}
+
+function createServiceRoot(): ServiceRoot {
+  const root = new EntityService()
+  const tree = buildServiceTree(createCatalogue().service)
+  // The tree is built from the same sources its type is taken from.
+  return Object.assign(tree, { request: root.request.bind(root) }) as unknown as ServiceRoot
+}
+
+/** This window's service root, also published in the global data registry under "service". */
+export const service: ServiceRoot = global.getData('service', createServiceRoot())
+
+/** The service object at a namespace ("admin/base/sys/user"), for code that gets a namespace. */
+export function serviceAt(namespace: string): Record<string, unknown> | undefined {
+  let node: unknown = service
+  for (const seg of treePath(namespace)) node = (node as Record<string, unknown> | undefined)?.[seg]
+  return node && typeof node === 'object' && 'namespace' in node ? (node as Record<string, unknown>) : undefined
 }

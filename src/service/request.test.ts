@@ -209,7 +209,7 @@ describe('replies', () => {
   it('a reply without a body yields the raw response', async () => {
     const { replies } = setup()
     replies.set('/zorvik/admin/x/list', { status: 204, data: '' })
-    const res = await new EntityService('admin/x').list()
+    const res = await new EntityService('admin/x').list<{ status: number }>()
     expect(res.status).toBe(204)
   })
 

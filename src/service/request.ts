@@ -148,3 +148,9 @@ export function defaultLocale(): string {
 }
 
 export { currentBaseUrl }
+
+/** The text of a failed request ({message}) or of any other error, to show the operator. */
+export function errorText(err: unknown): string {
+  const text = err && typeof err === 'object' && 'message' in err ? (err as { message: unknown }).message : err
+  return text === undefined || text === null ? '' : String(text)
+}

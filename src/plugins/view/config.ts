@@ -2,5 +2,5 @@ import { defineModuleConfig } from '/@/registry'
 
 export default defineModuleConfig(() => ({
   label: '视图组件',
-  components: Object.values(import.meta.glob('/src/plugins/view/components/**/*.vue')) as any,
+  components: Object.values(import.meta.glob('./components/**/*.vue')),
 }))

@@ -1,111 +1,109 @@
-// The service catalogue and the service tree built from it.
-import { beforeEach, describe, expect, it, vi } from 'vitest'
-import { createCatalogue, permissionOf } from '/@/service/catalogue'
-import { buildServiceTree } from '/@/service'
-import { setClient } from '/@/service/entity'
+// The service catalogue: its entries, permission strings, operation records, search fields and
+// entity descriptions.
+import { describe, expect, it } from 'vitest'
+import { createCatalogue, isCatalogueEntry, operationsOf, permissionOf, treePath, type CatalogueEntry, type CatalogueLevel } from '.'
 
-function entries(tree: any, out: any[] = []): any[] {
-  for (const v of Object.values(tree)) {
-    if (v && typeof v === 'object' && !Array.isArray(v)) {
-      if (typeof (v as any).namespace === 'string') out.push(v)
-      else entries(v, out)
-    }
+function entries(level: CatalogueLevel, out: CatalogueEntry[] = []): CatalogueEntry[] {
+  for (const node of Object.values(level)) {
+    if (isCatalogueEntry(node)) out.push(node)
+    else entries(node, out)
   }
   return out
 }
 
-const OPS = (e: any) => Object.keys(e).filter((k) => e[k] && typeof e[k] === 'object' && typeof e[k].path === 'string')
+const { service, list } = createCatalogue()
+const all = entries(service)
+const at = (namespace: string) => all.find((e) => e.namespace === namespace)!
+const opNames = (e: CatalogueEntry) => operationsOf(e).map(([name]) => name)
 
 describe('catalogue', () => {
-  const { service, list } = createCatalogue()
-  const all = entries(service)
-
-  it('has 28 services and 174 operations, one description each', () => {
+  it('has 28 services and 174 operations, one description each, in the same order', () => {
     expect(all).toHaveLength(28)
-    expect(all.reduce((n, e) => n + OPS(e).length, 0)).toBe(174)
-    expect(list).toHaveLength(28)
-    expect(list.reduce((n, d) => n + d.api.length, 0)).toBe(174)
+    expect(all.reduce((n, e) => n + opNames(e).length, 0)).toBe(174)
+    expect(list.map((d) => d.prefix)).toEqual(all.map((e) => '/' + e.namespace))
+    for (const [i, d] of list.entries()) expect(d.api).toEqual(operationsOf(all[i]).map(([, op]) => op))
   })
 
   it('tree paths follow the namespaces', () => {
-    expect(service.base.sys.user.namespace).toBe('admin/base/sys/user')
-    expect(service.project.jsonType.namespace).toBe('admin/project/jsonType')
     for (const e of all) {
-      const path = e.namespace.replace(/^admin\//, '').split('/')
-      expect(path.reduce((n: any, k: string) => n[k], service)).toBe(e)
+      const node = treePath(e.namespace).reduce<CatalogueEntry | CatalogueLevel>((n, k) => (n as CatalogueLevel)[k], service)
+      expect(node).toBe(e)
     }
+    expect(treePath('admin/project/jsonType')).toEqual(['project', 'jsonType'])
   })
 
   it('every operation and "search" has its permission string', () => {
     for (const e of all) {
-      expect(Object.keys(e.permission).sort()).toEqual(['search', ...OPS(e)].sort())
+      expect(Object.keys(e.permission).sort()).toEqual(['search', ...opNames(e)].sort())
       for (const [k, p] of Object.entries(e.permission)) {
         expect(p).toBe(permissionOf(e.namespace, k))
         expect(p).toMatch(/^[a-z]+(:[A-Za-z]+)+$/)
       }
     }
-    expect(service.base.sys.user.permission.add).toBe('base:sys:user:add')
-    expect(service.project.text.permission.autoTransform).toBe('project:text:autoTransform')
+    expect(at('admin/base/sys/user').permission.add).toBe('base:sys:user:add')
+    expect(at('admin/project/text').permission.autoTransform).toBe('project:text:autoTransform')
   })
 
   it('operation records', () => {
-    expect(service.base.open.captcha).toMatchObject({ method: 'get', path: '/captcha', summary: '验证码', prefix: '/admin/base/open', tag: '', dts: {} })
-    expect(service.base.sys.user.info.method).toBe('get')
-    expect(service.base.sys.user.page.method).toBe('post')
-    expect(service.base.sys.department.page).toBeUndefined()
-    expect(service.base.open.info).toBeUndefined()
-    const open = all.flatMap((e) => OPS(e).filter((k) => e[k].ignoreToken))
+    const op = (ns: string, name: string) => Object.fromEntries(operationsOf(at(ns)))[name]
+    expect(op('admin/base/open', 'captcha')).toEqual({
+      method: 'get', path: '/captcha', summary: '验证码', prefix: '/admin/base/open', tag: '', dts: {}, ignoreToken: true,
+    })
+    expect(op('admin/base/sys/user', 'info').method).toBe('get')
+    expect(op('admin/base/sys/user', 'page')).toMatchObject({ method: 'post', summary: '分页查询', ignoreToken: false })
+    expect(op('admin/base/sys/department', 'page')).toBeUndefined()
+    expect(op('admin/base/open', 'info')).toBeUndefined()
+    const open = all.flatMap((e) => operationsOf(e).filter(([, o]) => o.ignoreToken).map(([n]) => `${e.namespace}/${n}`))
     expect(open).toHaveLength(14)
+    expect(open).toEqual(expect.arrayContaining(['admin/base/sys/menu/import', 'admin/monitor/report/upload', 'admin/plugin/info/install']))
+  })
+
+  it('search fields carry only the dictionaries given to them', () => {
+    const dicts = all.flatMap((e) =>
+      [...e.search.fieldEq, ...e.search.fieldLike, ...e.search.keyWordLikeFields]
+        .filter((f) => f.dict !== undefined)
+        .map((f) => [e.namespace, f.propertyName, f.dict]),
+    )
+    expect(dicts).toEqual([
+      ['admin/demo/goods', 'status', ['禁用', '启用']],
+      ['admin/user/info', 'status', ['禁用', '正常', '已注销']],
+      ['admin/user/info', 'gender', ['未知', '男', '女']],
+      ['admin/user/info', 'loginType', ['小程序', '公众号', 'H5']],
+    ])
+    expect(at('admin/base/sys/param').search.fieldEq).toEqual([
+      { propertyName: 'dataType', type: 'number', length: '', comment: '数据类型 0-字符串 1-富文本 2-文件 ', nullable: false, defaultValue: 0, source: 'a.dataType' },
+    ])
+    expect(at('admin/task/info').search.fieldEq.map((f) => [f.propertyName, f.comment, f.defaultValue, f.dict])).toEqual([
+      ['status', '状态 0-停止 1-运行', 1, undefined],
+      ['type', '状态 0-系统 1-用户', 0, undefined],
+    ])
   })
 
   it('search fields and descriptions', () => {
-    expect(service.base.sys.param.search.fieldEq[0].comment).toBe('数据类型 0-字符串 1-富文本 2-文件 ')
-    expect(service.user.info.search.fieldEq.map((f: any) => [f.propertyName, f.defaultValue])).toEqual([
+    expect(at('admin/user/info').search.fieldEq.map((f) => [f.propertyName, f.defaultValue])).toEqual([
       ['status', 1],
       ['gender', 0],
       ['loginType', 0],
     ])
-    expect(service.demo.goods.search.fieldLike.map((f: any) => f.propertyName)).toEqual(['title'])
+    expect(at('admin/demo/goods').search.fieldLike.map((f) => f.propertyName)).toEqual(['title'])
     const open = list.find((d) => d.prefix === '/admin/base/open')!
     expect(open.info.type).toEqual({ name: 'open', description: '开放接口' })
     expect(open.name).toBeUndefined()
     expect(open.columns).toEqual([])
     expect(list.find((d) => d.prefix === '/admin/base/sys/log')!.pageQueryOp.keyWordLikeFields).toEqual(['b.name', 'a.action', 'a.ip'])
-  })
-})
-
-describe('service tree', () => {
-  const request = vi.fn(async (c: any) => c)
-  beforeEach(() => {
-    request.mockClear()
-    setClient({ request } as any)
+    const user = list.find((d) => d.prefix === '/admin/base/sys/user')!
+    expect(user.columns.find((c) => c.propertyName === 'username')).toEqual({
+      propertyName: 'username', type: 'string', length: '100', comment: '用户名', nullable: false, source: 'a.username',
+    })
+    expect(user.columns.find((c) => c.propertyName === 'phone')).toMatchObject({ length: '20', nullable: true })
   })
 
-  it('GET sends the payload as query, POST as body; no method means GET', async () => {
-    const tree = buildServiceTree(createCatalogue().service)
-    await tree.base.open.captcha({ height: 45, width: 150 })
-    await tree.base.sys.user.delete({ ids: [1, 2] })
-    await tree.base.sys.department.list()
-    expect(request.mock.calls.map((c) => c[0])).toEqual([
-      { method: 'GET', url: '/zorvik/admin/base/open/captcha', params: { height: 45, width: 150 } },
-      { method: 'POST', url: '/zorvik/admin/base/sys/user/delete', data: { ids: [1, 2] } },
-      { method: 'POST', url: '/zorvik/admin/base/sys/department/list', data: undefined },
-    ])
-    const t2 = buildServiceTree({ a: { b: { namespace: 'admin/a/b', permission: {}, x: { path: '/x' }, y: { path: '/y', method: 'Post' } } } })
-    await t2.a.b.x({ q: 1 })
-    await t2.a.b.y({ q: 2 })
-    expect(request.mock.calls.slice(3).map((c) => [c[0].method, c[0].params, c[0].data])).toEqual([
-      ['GET', { q: 1 }, undefined],
-      ['POST', undefined, { q: 2 }],
-    ])
-  })
-
-  it('an entry offers only its own operations', () => {
-    const tree = buildServiceTree(createCatalogue().service)
-    expect(typeof tree.base.sys.department.list).toBe('function')
-    expect(tree.base.sys.department.page).toBeUndefined()
-    expect(tree.base.sys.department.info).toBeUndefined()
-    expect(typeof tree.base.sys.department.request).toBe('function')
-    expect(tree.base.sys.department.permission.list).toBe('base:sys:department:list')
+  it('every entity has its times; a fresh catalogue shares nothing with the last', () => {
+    for (const d of list.filter((x) => x.name)) {
+      expect(d.columns.map((c) => c.propertyName)).toEqual(expect.arrayContaining(['id', 'createTime', 'updateTime']))
+    }
+    const again = createCatalogue()
+    again.list[3].columns[0].comment = 'changed'
+    expect(list[3].columns[0].comment).toBe('ID')
   })
 })

@@ -1,44 +1,32 @@
 // The service catalogue expanded from ./source: the tree of service entries and the entity list.
-import { IGNORE_TOKEN, SOURCES, STANDARD_SUMMARY, type ServiceSource } from './source'
-import type { EntityDescription, FieldDescriptor, OperationRecord, SearchFields, ServiceEntry } from './types'
+import { IGNORE_TOKEN, SOURCES, STANDARD_SUMMARY } from './source'
+import type { EntityDescription, Field, FieldDescriptor, Method, OperationRecord, SearchFields, ServiceSource } from './types'
 
-export type { EntityDescription, FieldDescriptor, OperationRecord, SearchFields, ServiceEntry }
+export * from './types'
+export { col, op } from './fields'
+export { PROJECT_LANGUAGES, type ProjectLanguage } from './source'
 
-function parseValue(text: string): unknown {
-  try {
-    return JSON.parse(text)
-  } catch {
-    return text
-  }
+/** The catalogue's sources, with their literal types (for the service tree's type). */
+export type CatalogueSources = typeof SOURCES
+
+/** A service entry of the catalogue: namespace, permissions, search fields and one member per
+ * operation (its record). */
+export interface CatalogueEntry {
+  namespace: string
+  permission: Record<string, string>
+  search: SearchFields
+  [operation: string]: OperationRecord | string | Record<string, string> | SearchFields
 }
 
-export function parseField(text: string): FieldDescriptor {
-  const [propertyName, type, comment, ...opts] = text.split('|')
-  const field: FieldDescriptor = {
-    propertyName,
-    type,
-    length: '',
-    comment,
-    nullable: false,
-    source: 'a.' + propertyName,
-  }
-  for (const opt of opts) {
-    if (opt === 'null') field.nullable = true
-    else if (opt.startsWith('len=')) field.length = opt.slice(4)
-    else if (opt.startsWith('def=')) field.defaultValue = parseValue(opt.slice(4))
-    else if (opt.startsWith('src=')) field.source = opt.slice(4)
-    else if (opt.startsWith('dict=')) {
-      const v = opt.slice(5)
-      field.dict = v.includes(',') ? v.split(',') : v
-    }
-  }
-  return field
+/** A level of the catalogue's tree: service entries and further levels. */
+export interface CatalogueLevel {
+  [segment: string]: CatalogueEntry | CatalogueLevel
 }
 
-function searchField(text: string, columns: FieldDescriptor[]): FieldDescriptor {
-  if (text.includes('|')) return parseField(text)
-  const col = columns.find((c) => c.propertyName === text)
-  if (!col) throw new Error(`unknown search field ${text}`)
+function searchField(spec: string | Field, columns: readonly FieldDescriptor[]): FieldDescriptor {
+  if (typeof spec !== 'string') return { ...spec }
+  const col = columns.find((c) => c.propertyName === spec)
+  if (!col) throw new Error(`unknown search field ${spec}`)
   return { ...col }
 }
 
@@ -48,9 +36,9 @@ export function permissionOf(namespace: string, key: string): string {
 }
 
 function operations(src: ServiceSource): [string, OperationRecord][] {
-  const ops: [string, 'get' | 'post', string][] = [
-    ...src.standard.map((op): [string, 'get' | 'post', string] => [op, op === 'info' ? 'get' : 'post', STANDARD_SUMMARY[op]]),
-    ...src.further,
+  const ops: [string, Method, string][] = [
+    ...src.standard.map((name): [string, Method, string] => [name, name === 'info' ? 'get' : 'post', STANDARD_SUMMARY[name]]),
+    ...Object.entries(src.further).map(([name, f]): [string, Method, string] => [name, f.method, f.summary]),
   ]
   return ops.map(([name, method, summary]) => [
     name,
@@ -66,8 +54,10 @@ function operations(src: ServiceSource): [string, OperationRecord][] {
   ])
 }
 
-function expand(src: ServiceSource): { entry: ServiceEntry; description: EntityDescription } {
-  const columns = src.columns.map(parseField)
+const copyFields = (list: readonly FieldDescriptor[] | undefined): FieldDescriptor[] => (list ?? []).map((f) => ({ ...f }))
+
+function expand(src: ServiceSource): { entry: CatalogueEntry; description: EntityDescription } {
+  const columns = copyFields(src.columns)
   const search: SearchFields = {
     fieldEq: (src.eq ?? []).map((s) => searchField(s, columns)),
     fieldLike: (src.like ?? []).map((s) => searchField(s, columns)),
@@ -76,9 +66,6 @@ function expand(src: ServiceSource): { entry: ServiceEntry; description: EntityD
   const ops = operations(src)
   const permission: Record<string, string> = { search: permissionOf(src.namespace, 'search') }
   for (const [name] of ops) permission[name] = permissionOf(src.namespace, name)
-
-  const entry: ServiceEntry = { namespace: src.namespace, permission, search }
-  for (const [name, op] of ops) entry[name] = op
 
   const segments = src.namespace.split('/')
   const description: EntityDescription = {
@@ -91,24 +78,45 @@ function expand(src: ServiceSource): { entry: ServiceEntry; description: EntityD
       fieldEq: search.fieldEq.map((f) => f.source),
       fieldLike: search.fieldLike.map((f) => f.source),
     },
-    pageColumns: (src.pageColumns ?? []).map(parseField),
+    pageColumns: copyFields(src.pageColumns),
     prefix: '/' + src.namespace,
     namespace: '',
     search,
   }
   if (src.entity) description.name = src.entity
+  const entry: CatalogueEntry = { namespace: src.namespace, permission, search }
+  for (const [name, op] of ops) entry[name] = op
   return { entry, description }
 }
 
-/** Builds a fresh copy of the catalogue. */
-export function createCatalogue(): { service: Record<string, any>; list: EntityDescription[] } {
-  const service: Record<string, any> = {}
+/** The tree path of a namespace: "admin/base/sys/user" → ["base", "sys", "user"]. */
+export function treePath(namespace: string): string[] {
+  return namespace.replace(/^admin\//, '').split('/')
+}
+
+/** True for a service entry of the tree (a level has no namespace). */
+export function isCatalogueEntry(node: CatalogueEntry | CatalogueLevel): node is CatalogueEntry {
+  return typeof node.namespace === 'string'
+}
+
+/** The operation records of an entry, by name. */
+export function operationsOf(entry: CatalogueEntry): [string, OperationRecord][] {
+  return Object.entries(entry).filter((e): e is [string, OperationRecord] => {
+    const v = e[1]
+    return !!v && typeof v === 'object' && typeof (v as Partial<OperationRecord>).path === 'string'
+  })
+}
+
+/** Builds a fresh copy of the catalogue: `service`, the tree of entries (module → path below it),
+ * and `list`, the entity descriptions in the same order. */
+export function createCatalogue(): { service: CatalogueLevel; list: EntityDescription[] } {
+  const service: CatalogueLevel = {}
   const list: EntityDescription[] = []
-  for (const src of SOURCES) {
+  for (const src of SOURCES as readonly ServiceSource[]) {
     const { entry, description } = expand(src)
-    const path = src.namespace.replace(/^admin\//, '').split('/')
+    const path = treePath(src.namespace)
     let level = service
-    for (const seg of path.slice(0, -1)) level = level[seg] ??= {}
+    for (const seg of path.slice(0, -1)) level = (level[seg] ??= {}) as CatalogueLevel
     level[path[path.length - 1]] = entry
     list.push(description)
   }

@@ -1,15 +1,22 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { createMemoryHistory } from 'vue-router'
 import { defineComponent, h } from 'vue'
 import { createConsoleRouter, type ConsoleRouter } from './create-router'
 import { decideNavigation, isLoginPath } from './guard'
 import { shouldReload } from './view-errors'
-import { provideBasePorts, resetBasePorts } from '../ports'
-import { basePorts } from '../test/fakes'
+import { config } from '/@/config'
+import { storage } from '/@/utils/storage'
+import { service } from '/@/service'
+import { ModuleRegistry, type ModuleRecord } from '/@/registry'
+import { useUserStore } from '../store/user'
 import { useMenuStore } from '../store/menu'
 import { useProcessStore } from '../store/process'
 import type { MenuRecord } from './types'
+
+// The start-up gate, held shut or opened by each test.
+const gate = vi.hoisted(() => ({ ready: Promise.resolve() as Promise<unknown>, close: () => {} }))
+vi.mock('/@/utils/loading', () => ({ Loading: { wait: () => gate.ready, close: () => gate.close() } }))
 
 const Stub = (name: string) => defineComponent({ name, render: () => h('div', name) })
 const Layout = Stub('layout')
@@ -30,37 +37,33 @@ const menus: MenuRecord[] = [
 ]
 
 describe('console router', () => {
-  let env: ReturnType<typeof basePorts>
   let router: ConsoleRouter
-  let gate: { wait: () => Promise<unknown>; close: ReturnType<typeof vi.fn>; open: () => void }
+  const tokenFree = config.ignore.token
 
   async function signIn(expireSeconds = 3600) {
-    env.user.setToken({ token: 't1', expire: expireSeconds, refreshToken: 'r1', refreshExpire: 7200 })
+    useUserStore().setToken({ token: 't1', expire: expireSeconds, refreshToken: 'r1', refreshExpire: 7200 })
     await useMenuStore().get()
   }
 
   beforeEach(() => {
+    localStorage.clear()
     setActivePinia(createPinia())
-    resetBasePorts()
-    let open!: () => void
-    const ready = new Promise<void>((r) => (open = r))
-    gate = { wait: () => ready, close: vi.fn(), open }
-    env = basePorts({
-      service: () => ({ base: { comm: { permmenu: async () => ({ menus, perms: [] }) } } }),
-      loading: gate,
-      tokenFree: () => ['/login', '/401', '/403', '/404', '/500', '/502', '/msg/list'],
-      modules: () => [
-        {
-          name: 'base',
-          views: [{ path: '/my/info', meta: { label: '个人中心' }, component: Stub('my-info') }],
-          pages: [
-            { path: '/login', component: Stub('login') },
-            { path: '/404', meta: { process: false }, component: NotFound },
-          ],
-        },
+    gate.ready = Promise.resolve()
+    gate.close = vi.fn()
+    vi.spyOn(service.base.comm, 'permmenu').mockResolvedValue({ menus, perms: [] })
+    config.ignore.token = ['/login', '/401', '/403', '/404', '/500', '/502', '/msg/list']
+    const base: ModuleRecord = {
+      name: 'base',
+      type: 'modules',
+      services: [],
+      directives: [],
+      views: [{ path: '/my/info', meta: { label: '个人中心' }, component: Stub('my-info') }],
+      pages: [
+        { path: '/login', component: Stub('login') },
+        { path: '/404', meta: { process: false }, component: NotFound },
       ],
-    })
-    provideBasePorts(env.ports)
+    }
+    ModuleRegistry.installed = [base]
     router = createConsoleRouter({
       history: createMemoryHistory(),
       layout: Layout,
@@ -72,7 +75,11 @@ describe('console router', () => {
         '/src/modules/base/pages/user/index.vue': () => Promise.resolve(UserView),
       },
     })
-    gate.open()
+  })
+  afterEach(() => {
+    vi.restoreAllMocks()
+    config.ignore.token = tokenFree
+    ModuleRegistry.installed = []
   })
 
   const at = () => router.currentRoute.value
@@ -80,8 +87,7 @@ describe('console router', () => {
 
   it('waits for the start-up gate before deciding', async () => {
     let released!: () => void
-    const later = new Promise<void>((r) => (released = r))
-    provideBasePorts({ loading: { wait: () => later, close: gate.close } })
+    gate.ready = new Promise<void>((r) => (released = r))
     let done = false
     const nav = router.push('/login').then(() => (done = true))
     await new Promise((r) => setTimeout(r, 20))
@@ -99,15 +105,15 @@ describe('console router', () => {
     ['/login', '/login'],
     ['/404', '/404'],
   ])('without a token %s ends at %s and the user store is cleared', async (from, to) => {
-    env.storage.set('userInfo', { name: 'x' })
+    storage.set('userInfo', { name: 'x' })
     await router.push(from)
     expect(at().path).toBe(to)
-    expect(env.storage.get('userInfo')).toBeUndefined()
+    expect(storage.get('userInfo')).toBeUndefined()
     expect(tabs()).toEqual([])
   })
 
   it('with a token but no menus, "/" goes to the 404 page without a tab', async () => {
-    env.user.setToken({ token: 't1', expire: 3600, refreshToken: 'r1', refreshExpire: 7200 })
+    useUserStore().setToken({ token: 't1', expire: 3600, refreshToken: 'r1', refreshExpire: 7200 })
     await router.push('/')
     expect(at().path).toBe('/404')
     expect(tabs()).toEqual([])
@@ -146,7 +152,7 @@ describe('console router', () => {
     await signIn()
     await router.push('/login')
     expect(at().path).toBe('/')
-    env.storage.deadlines.set('token', Date.now() + 1500)
+    localStorage.setItem('token_deadtime', JSON.stringify(Date.now() + 1500))
     await router.push('/login')
     expect(at().path).toBe('/login')
   })

@@ -11,7 +11,13 @@ import {
 } from 'vue-router'
 import type { Component } from 'vue'
 import { ElMessage } from 'element-plus'
-import { usePorts } from '../ports'
+import { config } from '/@/config'
+import { storage } from '/@/utils/storage'
+import { Loading } from '/@/utils/loading'
+import { reloadWindow } from '/@/utils/reload'
+import { ModuleRegistry } from '/@/registry'
+import { t } from '/#/i18n'
+import { useUserStore } from '../store/user'
 import { baseSettings } from '../settings'
 import { useMenuStore } from '../store/menu'
 import { useProcessStore } from '../store/process'
@@ -49,17 +55,16 @@ export interface ConsoleRouterOptions {
 
 function moduleCandidates(): RouteCandidate[] {
   const out: RouteCandidate[] = []
-  for (const m of usePorts().modules()) {
+  for (const m of ModuleRegistry.installed) {
     for (const v of m.views ?? []) out.push(v)
-    for (const p of m.pages ?? []) out.push({ ...p, isPage: true })
+    for (const p of m.pages ?? []) out.push({ ...p, isPage: true } as RouteCandidate)
   }
   return out
 }
 
 export function createConsoleRouter(options: ConsoleRouterOptions = {}): ConsoleRouter {
-  const ports = usePorts()
   const history =
-    options.history ?? (ports.routerMode() === 'history' ? createWebHistory('/') : createWebHashHistory('/'))
+    options.history ?? (config.app.router.mode === 'history' ? createWebHistory('/') : createWebHashHistory('/'))
   const views = options.views ?? moduleViewTable()
   const frameView = options.frameView ?? (() => import('../views/frame.vue'))
   const missingView = options.missingView ?? (() => import('../components/missing-view.vue'))
@@ -113,14 +118,14 @@ export function createConsoleRouter(options: ConsoleRouterOptions = {}): Console
     })
 
   router.beforeEach(async (to) => {
-    await ports.loading.wait()
-    const user = ports.useUserStore()
+    await Loading.wait()
+    const user = useUserStore()
     const state = (appended = false) => ({
       path: to.path,
       found: router.find(to.path),
       hasToken: Boolean(user.token),
-      tokenExpired: ports.storage.isExpired('token'),
-      tokenFree: ports.tokenFree(),
+      tokenExpired: storage.isExpired('token'),
+      tokenFree: config.ignore.token,
       appended,
     })
     const first = state()
@@ -141,7 +146,7 @@ export function createConsoleRouter(options: ConsoleRouterOptions = {}): Console
   })
 
   router.afterEach(() => {
-    ports.loading.close()
+    Loading.close()
   })
 
   let reported = false
@@ -151,11 +156,11 @@ export function createConsoleRouter(options: ConsoleRouterOptions = {}): Console
     setTimeout(() => (reported = false), 0)
     const message = String(err?.message ?? err)
     console.error(err)
-    ElMessage.error(ports.t('页面存在错误：') + message)
+    ElMessage.error(t('页面存在错误：') + message)
     const now = Date.now()
     if (shouldReload(message, now, lastReloadAt(), baseSettings.viewReloadWindowMs)) {
       markReload(now)
-      ports.reload()
+      reloadWindow()
     }
   })
 

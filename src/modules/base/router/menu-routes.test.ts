@@ -1,11 +1,13 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
+import { nextTick } from 'vue'
 import { applyServicePermissions, buildMenuTree, flattenLocalMenus, toMenuRoute, toMenuRoutes } from './menu-routes'
 import { checkPermIn } from './perm'
 import { useMenuStore } from '../store/menu'
-import { provideBasePorts, resetBasePorts } from '../ports'
-import { basePorts } from '../test/fakes'
-import type { MenuRecord } from './types'
+import { storage } from '/@/utils/storage'
+import { useAppStore } from '/@/utils/app-store'
+import { service } from '/@/service'
+import type { MenuRecord, MenuRoute } from './types'
 
 // A permmenu reply: a directory with two menus (one hidden, one framed) and a button, a second
 // directory holding a page menu, an orphan and a menu without router.
@@ -51,26 +53,17 @@ describe('route entries from menu records', () => {
 })
 
 describe('menu store', () => {
-  let env: ReturnType<typeof basePorts>
-  const service = {
-    base: {
-      comm: { permmenu: vi.fn() },
-      sys: { user: { namespace: 'admin/base/sys/user', permission: { add: 'base:sys:user:add', delete: 'x', list: 'y' } } },
-      bad: { permission: { add: 'x' } },
-    },
-    project: { info: { namespace: 'admin/project/info', permission: { list: 'project:info:list' } } },
-  } as any
+  let permmenu: MockInstance
 
   beforeEach(() => {
+    localStorage.clear()
     setActivePinia(createPinia())
-    resetBasePorts()
-    env = basePorts({ service: () => service })
-    provideBasePorts(env.ports)
-    service.base.comm.permmenu.mockReset()
+    permmenu = vi.spyOn(service.base.comm, 'permmenu')
   })
+  afterEach(() => vi.restoreAllMocks())
 
   it('loads a permmenu reply: routes, home, group, list, perms', async () => {
-    service.base.comm.permmenu.mockResolvedValue({ menus, perms: ['base:sys:user:add', 'project:info:listAll'] })
+    permmenu.mockResolvedValue({ menus, perms: ['base:sys:user:add', 'project:info:listAll'] })
     const store = useMenuStore()
     await store.get()
     expect(store.all).toHaveLength(8)
@@ -88,17 +81,16 @@ describe('menu store', () => {
     // The tree shares the entries: the home node shows the new path.
     expect(store.group[0].path).toBe('/')
     expect(store.list).toBe(store.group)
-    expect(env.storage.get('base.menuPerms')).toEqual(['base:sys:user:add', 'project:info:listAll'])
-    expect(env.storage.get('base.menuGroup').map((e: any) => e.id)).toEqual([7, 5, 1])
-    // Service permission flags by containment; a map without namespace is skipped.
-    expect(service.base.sys.user._permission).toEqual({ add: true, delete: false, list: false })
-    expect(service.project.info._permission).toEqual({ list: true })
-    expect(service.base.bad._permission).toBeUndefined()
+    expect(storage.get('base.menuPerms')).toEqual(['base:sys:user:add', 'project:info:listAll'])
+    expect(storage.get('base.menuGroup').map((e: MenuRoute) => e.id)).toEqual([7, 5, 1])
+    // Service permission flags by containment: "project:info:listAll" grants "list" too.
+    expect(service.base.sys.user._permission).toMatchObject({ add: true, delete: false, page: false, search: false })
+    expect(service.project.info._permission).toMatchObject({ list: true, listAll: true, add: false })
   })
 
   it('picks the home page inside directories and lists one group in group mode', async () => {
-    service.base.comm.permmenu.mockResolvedValue({ menus: menus.filter((m) => m.id !== 7) })
-    env.app.info.menu.isGroup = true
+    permmenu.mockResolvedValue({ menus: menus.filter((m) => m.id !== 7) })
+    useAppStore().info.menu.isGroup = true
     const store = useMenuStore()
     await store.get()
     expect(store.perms).toEqual([])
@@ -115,20 +107,33 @@ describe('menu store', () => {
 
   it('an empty reply leaves no home and no routes; a failed reply rejects and keeps the menus', async () => {
     const store = useMenuStore()
-    service.base.comm.permmenu.mockResolvedValue({ menus: [menus[1]] })
+    permmenu.mockResolvedValue({ menus: [menus[1]] })
     await store.get()
-    service.base.comm.permmenu.mockRejectedValue({ message: 'down' })
+    permmenu.mockRejectedValue({ message: 'down' })
     await expect(store.get()).rejects.toEqual({ message: 'down' })
     expect(store.routes.map((r) => r.name)).toEqual(['home', 'homeRedirect'])
-    service.base.comm.permmenu.mockResolvedValue({})
+    permmenu.mockResolvedValue({})
     await store.get()
     expect(store.routes).toEqual([])
     expect(store.getPath()).toBe('')
   })
 
+  it('follows the grouping of the app settings at once', async () => {
+    permmenu.mockResolvedValue({ menus: menus.filter((m) => m.id !== 7) })
+    const store = useMenuStore()
+    await store.get()
+    expect(store.list).toBe(store.group)
+    useAppStore().set({ menu: { isGroup: true } })
+    await nextTick()
+    expect(store.list.map((e) => e.id)).toEqual([6, 8])
+    useAppStore().set({ menu: { isGroup: false } })
+    await nextTick()
+    expect(store.list).toBe(store.group)
+  })
+
   it('reads stored group and perms at creation, ignoring junk', () => {
-    env.storage.set('base.menuPerms', ['a:b', 5, null])
-    env.storage.set('base.menuGroup', 'nope')
+    storage.set('base.menuPerms', ['a:b', 5, null])
+    storage.set('base.menuGroup', 'nope')
     const store = useMenuStore()
     expect(store.perms).toEqual(['a:b'])
     expect(store.group).toEqual([])

@@ -1,7 +1,10 @@
 // Menus and permissions of the signed-in user, from the server's "permmenu" reply.
 import { defineStore } from 'pinia'
 import { reactive, ref, watch } from 'vue'
-import { usePorts } from '../ports'
+import { config } from '/@/config'
+import { storage } from '/@/utils/storage'
+import { useAppStore } from '/@/utils/app-store'
+import { service } from '/@/service'
 import { currentRouter } from '../router/current'
 import {
   applyServicePermissions,
@@ -17,16 +20,12 @@ export const MENU_GROUP_KEY = 'base.menuGroup'
 export const MENU_PERMS_KEY = 'base.menuPerms'
 
 function storedList<T>(key: string, ok: (x: unknown) => boolean): T[] {
-  try {
-    const v = usePorts().storage.get(key)
-    return Array.isArray(v) ? (v.filter(ok) as T[]) : []
-  } catch {
-    return []
-  }
+  const v = storage.get(key)
+  return Array.isArray(v) ? (v.filter(ok) as T[]) : []
 }
 
 export const useMenuStore = defineStore('menu', () => {
-  const ports = usePorts()
+  const app = useAppStore()
 
   const all = ref<MenuRecord[]>([])
   const routes = ref<MenuRoute[]>([])
@@ -36,18 +35,12 @@ export const useMenuStore = defineStore('menu', () => {
 
   function setPerms(value: string[]) {
     perms.value = Array.isArray(value) ? value.filter((x) => typeof x === 'string') : []
-    ports.storage.set(MENU_PERMS_KEY, perms.value)
-    let root: unknown
-    try {
-      root = ports.service()
-    } catch {
-      root = undefined
-    }
-    if (root) applyServicePermissions(root, perms.value)
+    storage.set(MENU_PERMS_KEY, perms.value)
+    applyServicePermissions(service, perms.value)
   }
 
   function setMenu(index = 0) {
-    if (ports.useAppStore().info.menu.isGroup) {
+    if (app.info.menu.isGroup) {
       const roots = group.value.filter((e) => e.isShow)
       list.value = roots[index]?.children ?? []
     } else {
@@ -57,7 +50,7 @@ export const useMenuStore = defineStore('menu', () => {
 
   function setGroup(entries: MenuRoute[]) {
     group.value = buildMenuTree(entries.map((e) => reactive(e) as MenuRoute))
-    ports.storage.set(MENU_GROUP_KEY, group.value)
+    storage.set(MENU_GROUP_KEY, group.value)
   }
 
   function setRoutes(entries: MenuRoute[]) {
@@ -78,12 +71,12 @@ export const useMenuStore = defineStore('menu', () => {
 
   /** Loads menus and permissions (from the server unless the configuration lists menus). */
   async function get() {
-    const local = ports.menuList()
+    const local = config.app.menu.list
     let reply: PermMenuReply
     if (Array.isArray(local) && local.length > 0) {
       reply = { menus: flattenLocalMenus(local) }
     } else {
-      reply = (await ports.service().base.comm.permmenu()) ?? {}
+      reply = (await service.base.comm.permmenu()) ?? {}
     }
     all.value = Array.isArray(reply.menus) ? reply.menus : []
     const entries = toMenuRoutes(all.value)
@@ -96,7 +89,7 @@ export const useMenuStore = defineStore('menu', () => {
 
   // The grouping is an app setting (the theme tool changes it): the menu follows at once.
   watch(
-    () => ports.useAppStore().info.menu.isGroup,
+    () => app.info.menu.isGroup,
     () => setMenu(),
   )
 

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { storage } from '/@/utils/storage'
-import { global } from '/@/utils/global'
+import { service } from '/@/service'
 import { deriveUserInfo, useUserStore, DEFAULT_AVATAR } from './user'
 
 beforeEach(() => {
@@ -41,8 +41,7 @@ describe('user store', () => {
   it('refreshToken stores the new pair, or logs out and fails', async () => {
     const user = useUserStore()
     storage.set('refreshToken', 'R', 100)
-    const refresh = vi.fn(async () => ({ token: 'N', expire: 10, refreshToken: 'R2', refreshExpire: 20 }))
-    global.setData('service', { base: { open: { refreshToken: refresh } } })
+    const refresh = vi.spyOn(service.base.open, 'refreshToken').mockResolvedValue({ token: 'N', expire: 10, refreshToken: 'R2', refreshExpire: 20 })
     await expect(user.refreshToken()).resolves.toBe('N')
     expect(refresh).toHaveBeenCalledWith({ refreshToken: 'R' })
     expect(storage.get('refreshToken')).toBe('R2')

@@ -2,15 +2,11 @@
 import { defineStore } from 'pinia'
 import { ref } from 'vue'
 import { storage } from '/@/utils/storage'
-import { global } from '/@/utils/global'
+import { service } from '/@/service'
+import type { PersonRecord, TokenPair } from '/@/service/types'
 import { currentRouter, toLoginPage } from '../router/current'
 
-export interface TokenPair {
-  token: string
-  expire: number
-  refreshToken: string
-  refreshExpire: number
-}
+export type { TokenPair }
 
 /** The avatar the console shows for every user. */
 export const DEFAULT_AVATAR = '/logo.svg'
@@ -26,11 +22,11 @@ export interface UserInfo {
   type?: string
   projectIdentifier?: string
   projectLanguage?: string[]
-  [key: string]: any
+  [key: string]: unknown
 }
 
 /** Adds the fields the console derives from the user's name. */
-export function deriveUserInfo(record: Record<string, any>): UserInfo {
+export function deriveUserInfo(record: PersonRecord): UserInfo {
   const out: UserInfo = { ...record }
   for (const k of SECRET_FIELDS) delete out[k]
   const name = out.name
@@ -67,9 +63,8 @@ export const useUserStore = defineStore('user', () => {
   }
 
   async function refreshToken(): Promise<string> {
-    const service = global.getData('service')
     try {
-      const res: TokenPair = await service.base.open.refreshToken({ refreshToken: storage.get('refreshToken') })
+      const res = await service.base.open.refreshToken({ refreshToken: storage.get('refreshToken') })
       if (!res || typeof res.token !== 'string') throw { message: 'Invalid token reply' }
       setToken(res)
       return res.token
@@ -79,13 +74,12 @@ export const useUserStore = defineStore('user', () => {
     }
   }
 
-  function set(value: Record<string, any>) {
+  function set(value: PersonRecord) {
     info.value = deriveUserInfo(value)
     storage.set('userInfo', info.value)
   }
 
   async function get(): Promise<UserInfo> {
-    const service = global.getData('service')
     const res = await service.base.comm.person()
     set(res ?? {})
     return info.value as UserInfo

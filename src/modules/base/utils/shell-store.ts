@@ -1,5 +1,6 @@
 // The shell's store file "app_data.json" as this window sees it: loaded once, on first need.
 import { ShellStoreHandle } from '/#/shell/bindings'
+import type { OpenWindowOptions } from './window'
 
 export const SHELL_STORE_PATH = 'app_data.json'
 
@@ -51,7 +52,7 @@ export function useShellStore(): ShellStore {
 }
 
 /** Leaving for the sign-in page: drop the login flag and move to the window "login". */
-export function toLoginWindow(openWindow: (o: any) => Promise<void>): void {
+export function toLoginWindow(openWindow: (o: OpenWindowOptions) => Promise<void>): void {
   useShellStore()
     .delete('is_login')
     .catch(() => {})
@@ -68,7 +69,7 @@ export function toLoginWindow(openWindow: (o: any) => Promise<void>): void {
 }
 
 /** After a successful sign-in: go to "/", move to the window "main" and set the login flag. */
-export function toMainWindow(push: (path: string) => unknown, openWindow: (o: any) => Promise<void>): void {
+export function toMainWindow(push: (path: string) => unknown, openWindow: (o: OpenWindowOptions) => Promise<void>): void {
   Promise.resolve(push('/')).catch(() => {})
   openWindow({ closeLabel: 'login' }).catch(() => {})
   useShellStore()

@@ -1,11 +1,11 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { ElMessage, ElMessageBox } from 'element-plus'
 import { personUpdateBody } from './info-form'
 import MyInfo from './info.vue'
-import { provideBasePorts, resetBasePorts } from '../ports'
-import { basePorts } from '../test/fakes'
+import { service } from '/@/service'
+import { useUserStore } from '../store/user'
 import { signOut } from '../utils/sign-out'
 
 const PLACEHOLDER = '/logo.svg'
@@ -21,24 +21,25 @@ describe('personal page', () => {
     expect(personUpdateBody(form, PLACEHOLDER)).toEqual(body)
   })
 
-  let env: ReturnType<typeof basePorts>
-  const personUpdate = vi.fn()
-  const logout = vi.fn()
+  let personUpdate: MockInstance
+  let logout: MockInstance
+  let user: ReturnType<typeof useUserStore>
 
   beforeEach(() => {
+    localStorage.clear()
     setActivePinia(createPinia())
-    resetBasePorts()
-    personUpdate.mockReset()
-    logout.mockReset()
-    env = basePorts({ service: () => ({ base: { comm: { personUpdate, logout } } }) })
-    env.user.info = { name: 'admin', nickName: 'Old', headImg: PLACEHOLDER }
-    provideBasePorts(env.ports)
-    vi.spyOn(ElMessage, 'success').mockImplementation((() => {}) as any)
-    vi.spyOn(ElMessage, 'error').mockImplementation((() => {}) as any)
+    personUpdate = vi.spyOn(service.base.comm, 'personUpdate')
+    logout = vi.spyOn(service.base.comm, 'logout')
+    vi.spyOn(service.base.comm, 'person').mockResolvedValue({ name: 'admin' })
+    user = useUserStore()
+    user.info = { name: 'admin', nickName: 'Old', headImg: PLACEHOLDER }
+    vi.spyOn(ElMessage, 'success').mockImplementation(() => ({ close() {} }))
+    vi.spyOn(ElMessage, 'error').mockImplementation(() => ({ close() {} }))
   })
+  afterEach(() => vi.restoreAllMocks())
 
   it('a saved form empties the passwords and fetches the record again; a refused one keeps them', async () => {
-    const get = vi.spyOn(env.user, 'get')
+    const get = vi.spyOn(user, 'get')
     const w = mount(MyInfo)
     const vm = w.vm as any
     Object.assign(vm.form, { nickName: 'New', oldPassword: 'old', password: 'new' })
@@ -58,7 +59,7 @@ describe('personal page', () => {
 
   it('sign-out ends the local sign-in even when the server logout fails, with a message', async () => {
     vi.spyOn(ElMessageBox, 'confirm').mockResolvedValue('confirm' as any)
-    const userLogout = vi.spyOn(env.user, 'logout')
+    const userLogout = vi.spyOn(user, 'logout')
     logout.mockRejectedValueOnce({ message: 'Network Error' })
     expect(await signOut()).toBe(true)
     expect(logout).toHaveBeenCalledTimes(1)
@@ -68,7 +69,7 @@ describe('personal page', () => {
 
   it('sign-out tells the server first; a cancelled confirmation does nothing', async () => {
     const confirm = vi.spyOn(ElMessageBox, 'confirm')
-    const userLogout = vi.spyOn(env.user, 'logout')
+    const userLogout = vi.spyOn(user, 'logout')
     confirm.mockRejectedValueOnce('cancel')
     expect(await signOut()).toBe(false)
     expect(logout).not.toHaveBeenCalled()

@@ -1,10 +1,12 @@
-import { describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { mount, flushPromises } from '@vue/test-utils'
+import { createPinia, setActivePinia } from 'pinia'
+import { storage } from '/@/utils/storage'
+import { service } from '/@/service'
+import { useUserStore } from '../../store/user'
 import { checkSignInForm, signIn, type SignInForm } from './sign-in'
 import { captchaPicture } from './captcha'
 import PicCaptcha from './components/pic-captcha.vue'
-import { memoryStorage, fakeUser } from '../../test/fakes'
-import { provideBasePorts, resetBasePorts } from '../../ports'
 
 const form: SignInForm = { username: 'admin', password: 'pw', captchaId: 'c1', verifyCode: 'abcd' }
 const pair = { token: 'tok', expire: 3600, refreshToken: 'ref', refreshExpire: 7200 }
@@ -22,10 +24,15 @@ describe('sign-in checks', () => {
   })
 })
 
+beforeEach(() => {
+  localStorage.clear()
+  setActivePinia(createPinia())
+})
+afterEach(() => vi.restoreAllMocks())
+
 describe('signIn', () => {
   function setup(hasToken: Array<() => unknown> = []) {
-    const storage = memoryStorage()
-    const user = fakeUser(storage)
+    const user = useUserStore()
     const login = vi.fn(async () => pair)
     return { storage, user, login, deps: { login, user, storage, hasToken: () => hasToken } }
   }
@@ -52,7 +59,7 @@ describe('signIn', () => {
     const env = setup()
     env.login.mockRejectedValueOnce({ code: 1001, message: '验证码不正确' })
     await expect(signIn(form, env.deps)).rejects.toEqual({ code: 1001, message: '验证码不正确' })
-    expect([...env.storage.data.keys()]).toEqual([])
+    expect(localStorage.length).toBe(0)
   })
 
   it('a failure after the pair was stored (menus did not load) takes the pair away again', async () => {
@@ -76,10 +83,8 @@ describe('captcha picture', () => {
   })
 
   it('never puts SVG markup into the page; the id and change event follow the reply', async () => {
-    resetBasePorts()
     const svg = '<svg xmlns="http://www.w3.org/2000/svg" onload="window.__pwned=1"><script>window.__pwned=1</script></svg>'
-    const captcha = vi.fn(async () => ({ captchaId: 'id-1', data: svg }))
-    provideBasePorts({ service: () => ({ base: { open: { captcha } } }) })
+    const captcha = vi.spyOn(service.base.open, 'captcha').mockResolvedValue({ captchaId: 'id-1', data: svg })
     const w = mount(PicCaptcha, { props: { modelValue: '' } })
     await flushPromises()
     expect(captcha).toHaveBeenCalledWith({ height: 45, width: 150, color: '#2c3142' })
@@ -87,6 +92,6 @@ describe('captcha picture', () => {
     expect(w.find('img').attributes('src')).toMatch(/^data:image\/svg\+xml;charset=utf-8,%3Csvg/)
     expect(w.emitted('update:modelValue')).toEqual([['id-1']])
     expect(w.emitted('change')![0][0]).toEqual({ base64: '', svg, captchaId: 'id-1' })
-    expect((window as any).__pwned).toBeUndefined()
+    expect((window as { __pwned?: number }).__pwned).toBeUndefined()
   })
 })

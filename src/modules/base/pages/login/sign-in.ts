@@ -1,13 +1,9 @@
 // Signing in: the form checks, the login request and what follows it. A sign-in that fails after
 // the token pair was stored takes the pair away again, so no half-signed-in window is left behind.
-import type { StoragePort, TokenPair, UserPort } from '../../ports'
+import type { LoginForm, TokenPair } from '/@/service/types'
+import type { TokenCallback } from '/@/registry'
 
-export interface SignInForm {
-  username: string
-  password: string
-  captchaId: string
-  verifyCode: string
-}
+export type SignInForm = LoginForm
 
 /** The first failing check's message (untranslated), or undefined when the form may be sent. */
 export function checkSignInForm(form: SignInForm, system: unknown): string | undefined {
@@ -20,10 +16,10 @@ export function checkSignInForm(form: SignInForm, system: unknown): string | und
 
 export interface SignInDeps {
   login(body: SignInForm): Promise<TokenPair>
-  user: UserPort
-  storage: StoragePort
+  user: { setToken(pair: TokenPair): void; clear(): void }
+  storage: { set(key: string, value: unknown): void; remove(key: string): void }
   /** The callbacks registered for a present token (user record, menus, dictionaries). */
-  hasToken: () => Array<() => unknown>
+  hasToken: () => TokenCallback[]
 }
 
 /** Logs in, stores the token pair, runs the token callbacks and remembers the user name. On any

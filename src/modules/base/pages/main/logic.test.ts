@@ -9,8 +9,7 @@ import type { ProcessTab } from '../../store/process'
 import { useMenuStore } from '../../store/menu'
 import permission from '../../directives/permission'
 import ErrorPage from '../../components/error-page.vue'
-import { provideBasePorts, resetBasePorts } from '../../ports'
-import { basePorts } from '../../test/fakes'
+import { useUserStore } from '../../store/user'
 import {
   activeGroupIndex,
   breadcrumb,
@@ -110,13 +109,11 @@ describe('group switcher, breadcrumb, tabs', () => {
 
 describe('permission directive and error page', () => {
   beforeEach(() => {
+    localStorage.clear()
     setActivePinia(createPinia())
-    resetBasePorts()
   })
 
   it('hides the element while the permission is missing and gives back its own display', async () => {
-    const env = basePorts()
-    provideBasePorts(env.ports)
     const tick = ref(0)
     const Comp = defineComponent({
       setup: () => () =>
@@ -135,9 +132,7 @@ describe('permission directive and error page', () => {
     ['tok', ['返回首页', '重新登录']],
     ['', ['返回登录页']],
   ])('with token "%s" the error page offers %j', (token, buttons) => {
-    const env = basePorts()
-    env.user.token = token
-    provideBasePorts(env.ports)
+    useUserStore().token = token
     const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:p(.*)', component: ErrorPage }] })
     const w = mount(ErrorPage, { props: { code: 404, desc: '找不到您要查找的页面' }, global: { plugins: [router] } })
     expect(w.findAll('.error-page__digit').map((d) => d.text())).toEqual(['4', '0', '4'])

@@ -2,7 +2,7 @@
 // breadcrumb, tab texts, where to go after closing tabs, kept-alive views and toolbar items.
 import type { MenuRoute } from '../../router/types'
 import type { ProcessTab } from '../../store/process'
-import type { ModuleRoutesPort } from '../../ports'
+import type { ModuleRecord } from '/@/registry'
 
 /** The shown entries whose label (or an ancestor's) contains the text, with the directories that
  * lead to them. An empty text keeps every shown entry. */
@@ -77,7 +77,7 @@ export function keepAliveNames(tabs: readonly ProcessTab[]): string[] {
 }
 
 /** The enabled modules' toolbar items for the screen class, by `order`. */
-export function toolbarItems(modules: readonly ModuleRoutesPort[], isMini: boolean) {
+export function toolbarItems(modules: readonly Pick<ModuleRecord, 'name' | 'enable' | 'toolbar'>[], isMini: boolean) {
   return modules
     .filter((m) => m.enable !== false && m.toolbar && m.toolbar.component)
     .map((m) => ({ name: m.name, ...m.toolbar! }))

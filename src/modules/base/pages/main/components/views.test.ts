@@ -3,10 +3,9 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { defineComponent, h, onMounted } from 'vue'
-import mitt from 'mitt'
 import AppViews from './views.vue'
-import { provideBasePorts, resetBasePorts } from '../../../ports'
-import { basePorts } from '../../../test/fakes'
+import { bus } from '/@/utils/bus'
+import { useAppStore } from '/@/utils/app-store'
 import { useProcessStore } from '../../../store/process'
 
 describe('page area', () => {
@@ -23,14 +22,10 @@ describe('page area', () => {
   beforeEach(() => {
     mounts = {}
     setActivePinia(createPinia())
-    resetBasePorts()
   })
 
   it('keeps views of keep-alive tabs, and a refresh re-creates even a kept one', async () => {
-    const bus = mitt()
-    const env = basePorts({ bus: bus as any })
-    env.app.info.router.transition = ''
-    provideBasePorts(env.ports)
+    useAppStore().info.router.transition = ''
     const router = createRouter({
       history: createMemoryHistory(),
       routes: [
@@ -39,7 +34,7 @@ describe('page area', () => {
       ],
     })
     const tabs = useProcessStore()
-    router.afterEach((to) => tabs.add(to as any))
+    router.afterEach((to) => tabs.add(to))
     await router.push('/project/info')
     const w = mount(AppViews, { global: { plugins: [router] } })
     await flushPromises()
