@@ -25,8 +25,8 @@ export interface Captcha {
 /** 0 directory, 1 menu, 2 button (a permission entry, never a route). */
 export type MenuType = 0 | 1 | 2
 
-/** A menu record of the server's "permmenu" reply. */
-export interface MenuRecord {
+/** The fields a menu record and the console's route entry made of it share. */
+export interface MenuFields {
   id: number
   parentId?: number | null
   name: string
@@ -37,11 +37,15 @@ export interface MenuRecord {
   orderNum?: number | null
   viewPath?: string | null
   keepAlive?: boolean | number | null
-  isShow?: boolean | number | null
   badge?: string | null
   badgeColor?: string | null
-  meta?: Record<string, unknown> | null
   [field: string]: unknown
+}
+
+/** A menu record of the server's "permmenu" reply. */
+export interface MenuRecord extends MenuFields {
+  isShow?: boolean | number | null
+  meta?: Record<string, unknown> | null
 }
 
 export interface PermMenuReply {

@@ -72,6 +72,24 @@ const GOODS_COLUMNS = [
   ...TIMES,
 ] as const
 
+const PLUGIN_COLUMNS = [
+  col.number('id', 'ID'),
+  col.string('name', '名称'),
+  col.string('description', '简介'),
+  col.string('keyName', 'Key名'),
+  col.string('hook', 'Hook'),
+  col.text('readme', '描述'),
+  col.string('version', '版本'),
+  col.text('logo', 'Logo(base64)'),
+  col.string('author', '作者'),
+  col.number('status', '状态 0-禁用 1-启用', { default: 0 }),
+  col.json('content', '内容'),
+  col.json('tsContent', 'ts内容'),
+  col.json('pluginJson', '插件的plugin.json'),
+  col.json('config', '配置'),
+  ...TIMES,
+] as const
+
 export const SOURCES = [
   service({
     namespace: 'admin/base/coding',
@@ -322,38 +340,9 @@ export const SOURCES = [
     standard: ALL,
     further: { install: op.post('安装插件') },
     entity: 'PluginInfoEntity',
-    columns: [
-      col.number('id', 'ID'),
-      col.string('name', '名称'),
-      col.string('description', '简介'),
-      col.string('keyName', 'Key名'),
-      col.string('hook', 'Hook'),
-      col.text('readme', '描述'),
-      col.string('version', '版本'),
-      col.text('logo', 'Logo(base64)'),
-      col.string('author', '作者'),
-      col.number('status', '状态 0-禁用 1-启用', { default: 0 }),
-      col.json('content', '内容'),
-      col.json('tsContent', 'ts内容'),
-      col.json('pluginJson', '插件的plugin.json'),
-      col.json('config', '配置'),
-      ...TIMES,
-    ],
-    pageColumns: [
-      col.number('id', 'ID'),
-      col.string('name', '名称'),
-      col.string('description', '简介'),
-      col.string('keyName', 'Key名'),
-      col.string('hook', 'Hook'),
-      col.text('readme', '描述'),
-      col.string('version', '版本'),
-      col.text('logo', 'Logo(base64)'),
-      col.string('author', '作者'),
-      col.number('status', '状态 0-禁用 1-启用', { default: 0 }),
-      col.json('pluginJson', '插件的plugin.json'),
-      col.json('config', '配置'),
-      ...TIMES,
-    ],
+    columns: PLUGIN_COLUMNS,
+    // The page reply leaves out the plugin's code.
+    pageColumns: PLUGIN_COLUMNS.filter((c) => c.propertyName !== 'content' && c.propertyName !== 'tsContent'),
   }),
   service({
     namespace: 'admin/project/article',

@@ -1,31 +1,8 @@
-// Records the administration server delivers in its "permmenu" reply, and the route entries the
-// console makes of them.
+// The route entries the console makes of the server's menu records.
 import type { RouteRecordRaw } from 'vue-router'
+import type { MenuFields, MenuRecord, MenuType, PermMenuReply } from '/@/service/types'
 
-/** 0 directory, 1 menu, 2 button (a permission entry, never a route). */
-export type MenuType = 0 | 1 | 2
-
-/** The fields a menu record and its route entry share. */
-interface MenuFields {
-  id: number
-  parentId?: number | null
-  name: string
-  router?: string | null
-  perms?: string | null
-  type: MenuType
-  icon?: string | null
-  orderNum?: number | null
-  viewPath?: string | null
-  keepAlive?: boolean | number | null
-  badge?: string | null
-  badgeColor?: string | null
-  [key: string]: any
-}
-
-export interface MenuRecord extends MenuFields {
-  isShow?: boolean | number | null
-  meta?: Record<string, any> | null
-}
+export type { MenuRecord, MenuType, PermMenuReply }
 
 export interface RouteMeta {
   label?: string
@@ -56,9 +33,4 @@ export type RouteCandidate = (RouteRecordRaw | MenuRoute) & {
   viewPath?: string | null
   isPage?: boolean
   [key: string]: any
-}
-
-export interface PermMenuReply {
-  menus?: MenuRecord[]
-  perms?: string[]
 }
