@@ -34,12 +34,22 @@ export async function openConsole(browser, consoleUrl, { storage = {}, raw = {},
       }).observe(el, { attributes: true })
     }
     document.addEventListener('DOMContentLoaded', watch)
-    // Every message shown, however briefly (messages leave after three seconds).
+    // Every message shown, however briefly (messages leave after three seconds), with its place,
+    // z-index and whether its top edge is what one sees there (nothing lies over it).
     window.__messages = []
     new MutationObserver((changes) => {
       for (const c of changes)
-        for (const n of c.addedNodes)
-          if (n.nodeType === 1 && n.classList.contains('el-message')) window.__messages.push(n.textContent.trim())
+        for (const n of c.addedNodes) {
+          if (n.nodeType !== 1 || !n.classList.contains('el-message')) continue
+          const r = n.getBoundingClientRect()
+          const hit = document.elementFromPoint(r.left + r.width / 2, r.top + 1)
+          window.__messages.push({
+            text: n.textContent.trim(),
+            top: parseFloat(n.style.top),
+            zIndex: getComputedStyle(n).zIndex,
+            topEdgeVisible: !!hit && n.contains(hit),
+          })
+        }
     }).observe(document, { childList: true, subtree: true })
   })
   if (shell) await page.addInitScript(shell.script, shell.arg)
@@ -111,10 +121,17 @@ export async function openSignedIn({ browser, consoleUrl, fixture, track }, path
   return { ...opened, pair: signed.pair }
 }
 
-/** Waits until a message containing `text` has been shown (it may have gone again). */
-export async function messageShown(page, text, { timeout = 10000 } = {}) {
-  await waitFor(() => page.evaluate((t) => window.__messages.some((m) => m.includes(t)), text), { timeout, what: `the message "${text}"` })
+/** Waits until a message containing `text` has been shown (it may have gone again) and resolves
+ * with what was recorded when it appeared: {text, top, zIndex, topEdgeVisible}. */
+export function messageShown(page, text, { timeout = 10000 } = {}) {
+  return waitFor(() => page.evaluate((t) => window.__messages.find((m) => m.text.includes(t)), text), {
+    timeout,
+    what: `the message "${text}"`,
+  })
 }
+
+/** Every message shown so far, as `messageShown` records them. */
+export const messagesShown = (page) => page.evaluate(() => window.__messages)
 
 /** Waits until the preload screen has faded (the first navigation has resolved). */
 export async function preloadHidden(page) {

@@ -11,6 +11,15 @@ export function defaultMenus() {
   ]
 }
 
+/** A page to show in a menu's frame: a click tells the console, then asks the top window to go
+ * elsewhere (which the frame's sandbox must refuse). */
+const FRAMED_PAGE = `<!DOCTYPE html><html><body><button id="go" style="width:200px;height:80px">go</button><script>
+document.getElementById('go').addEventListener('click', () => {
+  parent.postMessage('framed:clicked', '*')
+  try { top.location.href = 'http://127.0.0.1:9/taken' } catch (e) { parent.postMessage('framed:refused', '*') }
+})
+</script></body></html>`
+
 export const DEFAULT_PERMS = ['base:sys:user:add', 'base:sys:user:page', 'base:sys:user:delete']
 
 export default {
@@ -36,5 +45,6 @@ export default {
       return ok(null)
     },
     'admin/base/open/eps': () => ok({}),
+    '/framed/navigate-top': { open: true, handle: () => FRAMED_PAGE },
   },
 }
