@@ -159,8 +159,14 @@ export function createFixtureServer() {
         if (failure && typeof failure === 'object' && failure.status) return send(res, failure.status, failure.body ?? { message: `fixture ${failure.status}` })
         if (failure && typeof failure === 'object' && failure.code) return send(res, 200, { code: failure.code, message: failure.message ?? 'fixture failure' })
         if (!underBase && !families.handlers.has(key)) return send(res, 404, { message: 'not found' })
-        const [status, reply] = operate(key, underBase, req, body, query)
-        send(res, status, reply)
+        let answer
+        try {
+          answer = operate(key, underBase, req, body, query)
+        } catch (err) {
+          // A broken family handler fails its request, never the server (or the test worker).
+          answer = [500, fail(`fixture handler for ${key} failed: ${err?.message ?? err}`)]
+        }
+        send(res, answer[0], answer[1])
       }
       const delay = state.latency[key]
       if (delay) setTimeout(respond, delay)

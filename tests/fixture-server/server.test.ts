@@ -1,7 +1,7 @@
 // @vitest-environment node
 // The fixture administration server the end-to-end tests talk to.
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { createFixtureServer, USER } from './server.mjs'
+import { createFixtureServer, families, USER } from './server.mjs'
 import { catalogue } from './catalogue.mjs'
 
 const fx = createFixtureServer()
@@ -153,5 +153,15 @@ describe('fixture server', () => {
     expect((await call('/zorvik/admin/base/sys/user/nothing', { token, body: {} })).json.message).toBe('no operation admin/base/sys/user/nothing')
     const r = await call('/zorvik/admin/task/info/start', { token, body: {} })
     expect([r.status, r.json.message]).toEqual([404, expect.stringContaining('add it to a family file')])
+  })
+  it('a family handler that throws fails its request with 500, and the server goes on', async () => {
+    families.handlers.set('/broken', { family: { name: 'test' }, open: true, handle: () => { throw new Error('boom') } })
+    try {
+      const r = await call('/broken')
+      expect([r.status, r.json.message]).toEqual([500, 'fixture handler for /broken failed: boom'])
+      expect((await call('/zorvik/admin/base/open/captcha')).status).toBe(200)
+    } finally {
+      families.handlers.delete('/broken')
+    }
   })
 })
