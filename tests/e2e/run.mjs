@@ -53,20 +53,31 @@ function runAll(queue, jobs, consoleUrl) {
   const total = queue.length
   return new Promise((resolve) => {
     let live = 0
+    // Workers that ended before they were ready (no browser, no port): a few, and the rest fails.
+    let failedStarts = 0
     const finish = () => {
       if (live === 0 && results.length === total) resolve(results)
+    }
+    const fail = (test, error) => {
+      const lost = { name: test.name, ok: false, ms: 0, error }
+      results.push(lost)
+      report(lost)
     }
     const startWorker = () => {
       live++
       const worker = fork(join(here, 'lib/worker.mjs'), [], { env: { ...process.env, ZORVIK_E2E_CONSOLE_URL: consoleUrl } })
       let current = null
+      let ready = false
       const next = () => {
         current = queue.shift() ?? null
         if (current) worker.send(current)
         else worker.kill('SIGTERM')
       }
       worker.on('message', (msg) => {
-        if (msg.ready) return next()
+        if (msg.ready) {
+          ready = true
+          return next()
+        }
         results.push(msg)
         report(msg)
         current = null
@@ -75,10 +86,9 @@ function runAll(queue, jobs, consoleUrl) {
       })
       worker.on('exit', (code) => {
         live--
-        if (current) {
-          const lost = { name: current.name, ok: false, ms: 0, error: `the worker ended (exit ${code}) during the test` }
-          results.push(lost)
-          report(lost)
+        if (current) fail(current, `the worker ended (exit ${code}) during the test`)
+        if (!ready && ++failedStarts >= 3) {
+          for (const test of queue.splice(0)) fail(test, `no worker could start (exit ${code}); see the lines above`)
         }
         if (queue.length > 0) startWorker()
         finish()
