@@ -9,7 +9,7 @@ import { isComponentLoader, loadComponent } from '/@/registry/components'
 import type { ComponentLoader, ModuleConfig } from '/@/registry'
 import { configSources } from './sources'
 
-const files = new Set(Object.keys(import.meta.glob(['/src/**/*.vue', '!/src/**/node_modules/**'])))
+const files = new Set(Object.keys(import.meta.glob('/src/**/*.vue')))
 
 const app = createApp({})
 app.use(createPinia())

@@ -6,7 +6,6 @@ import {
   createCatalogue,
   isCatalogueEntry,
   operationsOf,
-  treePath,
   type CatalogueEntry,
   type CatalogueLevel,
   type CatalogueSources,
@@ -54,10 +53,3 @@ function createServiceRoot(): ServiceRoot {
 
 /** This window's service root, also published in the global data registry under "service". */
 export const service: ServiceRoot = global.getData('service', createServiceRoot())
-
-/** The service object at a namespace ("admin/base/sys/user"), for code that gets a namespace. */
-export function serviceAt(namespace: string): Record<string, unknown> | undefined {
-  let node: unknown = service
-  for (const seg of treePath(namespace)) node = (node as Record<string, unknown> | undefined)?.[seg]
-  return node && typeof node === 'object' && 'namespace' in node ? (node as Record<string, unknown>) : undefined
-}

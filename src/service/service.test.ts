@@ -1,7 +1,7 @@
 // The service tree: each service's calls, their requests, and their types.
 import { beforeEach, describe, expect, expectTypeOf, it, vi } from 'vitest'
 import type { AxiosInstance } from 'axios'
-import { buildServiceTree, service, serviceAt, setClient } from '.'
+import { buildServiceTree, service, setClient } from '.'
 import type { OperationRecord, PageResult } from './catalogue'
 
 const request = vi.fn(async (c: unknown) => c)
@@ -44,8 +44,6 @@ describe('service tree', () => {
     expect(typeof service.base.sys.department.request).toBe('function')
     expect(service.base.sys.department.permission.list).toBe('base:sys:department:list')
     expect({ ...service.base.sys.user.page }).toMatchObject({ method: 'post', path: '/page', summary: '分页查询' })
-    expect(serviceAt('admin/project/jsonType')).toBe(service.project.jsonType)
-    expect(serviceAt('admin/project/none')).toBeUndefined()
   })
 
   it('the root sends free-form requests below the base path', async () => {
