@@ -51,6 +51,7 @@ function invoke(cmd, args = {}) {
     post(text).then(
       (reply) => {
         if (gone) return;
+        if (reply && typeof reply === "object" && typeof reply.error === "string") { reject(reply.error); return; }
         if (typeof reply !== "string") { resolve(null); return; }
         let value;
         try { value = JSON.parse(reply); } catch (e) { reject("malformed reply from the shell"); return; }

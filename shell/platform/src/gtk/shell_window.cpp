@@ -100,13 +100,19 @@ public:
             impl->held.push_back(reply);
             return;
         }
-        if (ok) {
-            JSCValue* value = jsc_value_new_string(js_, text.c_str());
-            webkit_script_message_reply_return_value(reply, value);
-            g_object_unref(value);
-        } else {
-            webkit_script_message_reply_return_error_message(reply, text.c_str());
+        // Texts go with their length (a command name may hold a NUL). A failure travels as
+        // { error: text } because the error-message reply only takes a C string.
+        GBytes* bytes = g_bytes_new(text.data(), text.size());
+        JSCValue* string = jsc_value_new_string_from_bytes(js_, bytes);
+        g_bytes_unref(bytes);
+        JSCValue* value = string;
+        if (!ok) {
+            value = jsc_value_new_object(js_, nullptr, nullptr);
+            jsc_value_object_set_property(value, "error", string);
+            g_object_unref(string);
         }
+        webkit_script_message_reply_return_value(reply, value);
+        g_object_unref(value);
         webkit_script_message_reply_unref(reply);
     }
 
@@ -126,9 +132,11 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     if (!impl || !impl->view || !impl->owner) return FALSE;
     PageMessage message;
     if (jsc_value_is_string(value)) {
-        char* text = jsc_value_to_string(value);
-        message.text = text ? text : "";
-        g_free(text);
+        GBytes* bytes = jsc_value_to_string_as_bytes(value);
+        gsize size = 0;
+        const auto* data = static_cast<const char*>(bytes ? g_bytes_get_data(bytes, &size) : nullptr);
+        message.text.assign(data ? data : "", data ? size : 0);
+        if (bytes) g_bytes_unref(bytes);
     } else {
         message.text = "\x01";  // not text: the envelope parser refuses it
     }
@@ -149,14 +157,21 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+    std::string uri = webkit_uri_request_get_uri(request);
+    if (impl->committed_once && !impl->pass_next && is_shell_uri(impl->committed_uri) && !is_shell_uri(uri)) {
+        // A page (or a frame inside it) may not take the window away from the application's own
+        // pages: only the shell's own loads (start, windows the application opened) leave them.
+        webkit_policy_decision_ignore(decision);
+        if (Observer* o = observer()) o->navigation_refused(*impl->owner, uri);
+        return TRUE;
+    }
     if (!webkit_response_policy_decision_is_mime_type_supported(response)) return FALSE;
     if (!impl->committed_once || impl->pass_next) {
         impl->pass_next = false;
         return FALSE;
     }
     // A new top-level document after the first: load it in a fresh web process instead.
-    WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
-    std::string uri = webkit_uri_request_get_uri(request);
     impl->bump();
     webkit_policy_decision_ignore(decision);
     // After this signal returns: the decision has to be taken before the process goes.

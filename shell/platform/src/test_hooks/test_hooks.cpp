@@ -107,6 +107,10 @@ public:
         event({{"type", "load"}, {"label", window.label()}, {"phase", phase}, {"uri", uri}});
     }
 
+    void navigation_refused(ShellWindow& window, const std::string& uri) override {
+        event({{"type", "navigation-refused"}, {"label", window.label()}, {"uri", uri}});
+    }
+
     void web_process_terminated(ShellWindow& window, const char* reason) override {
         event({{"type", "web-process-terminated"}, {"label", window.label()}, {"reason", reason}});
     }
