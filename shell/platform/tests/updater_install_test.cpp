@@ -112,5 +112,25 @@ TEST(UpdaterInstall, FindsTheRunningExecutable) {
     EXPECT_EQ(path->filename(), fs::read_symlink("/proc/self/exe").filename());
 }
 
+TEST(UpdaterInstall, ARestartAfterAnInstallRunsTheNewFileAndTheNextUpdateInstallsToo) {
+    // The program installs version 2 over itself and restarts; version 2 finds version 3, installs
+    // it over the same path and restarts again. Each start must be the newest file at that path.
+    TempDir dir;
+    const std::string probe = read_text(RESTART_PROBE);
+    const fs::path app = dir / "app";
+    write_bytes(app, probe + "\nPROBE-TAG:v1\n");
+    ASSERT_EQ(::chmod(app.c_str(), 0755), 0);
+    fs::create_directories(dir / "packages");
+    write_bytes(dir / "packages" / "1", probe + "\nPROBE-TAG:v2\n");
+    write_bytes(dir / "packages" / "2", probe + "\nPROBE-TAG:v3\n");
+
+    const int status = std::system(("'" + app.string() + "' '" + dir.path().string() + "'").c_str());
+    const std::string log = read_text(dir / "log");
+    EXPECT_EQ(status, 0) << log;
+    const std::string at = " " + app.string() + "\n";
+    EXPECT_EQ(log, "started v1" + at + "started v2" + at + "started v3" + at);
+    EXPECT_TRUE(fs::is_empty(dir / "packages"));
+}
+
 }  // namespace
 }  // namespace platform::updater

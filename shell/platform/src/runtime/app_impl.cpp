@@ -1,13 +1,7 @@
 #include "runtime/app_impl.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "bridge/bridge_script.hpp"
@@ -15,6 +9,7 @@
 #include "gtk/scheme.hpp"
 #include "runtime/envelope.hpp"
 #include "runtime/event_service.hpp"
+#include "runtime/executable.hpp"
 #include "runtime/responder.hpp"
 
 namespace platform::runtime {
@@ -177,21 +172,8 @@ void AppImpl::exit(int code) {
 void AppImpl::restart() {
     run_on_main([this] {
         shutdown();
-        std::ifstream in("/proc/self/cmdline", std::ios::binary);
-        const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::string> args;
-        for (std::size_t start = 0; start < all.size();) {
-            const std::size_t end = all.find('\0', start);
-            args.push_back(all.substr(start, end - start));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::fflush(nullptr);
-        ::execv("/proc/self/exe", argv.data());
-        std::fprintf(stderr, "restart failed: %s\n", std::strerror(errno));  // keep running
+        const Error failed = exec_executable();
+        std::fprintf(stderr, "%s\n", failed.message.c_str());  // keep running
     });
 }
 

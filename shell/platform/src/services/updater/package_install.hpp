@@ -9,7 +9,7 @@
 
 namespace platform::updater {
 
-// The file the running program was started from (the target of /proc/self/exe on Linux).
+// The path the running program was started from, also after an update replaced the file there.
 Result<std::filesystem::path> running_executable();
 
 // Replaces `target` with `content` atomically: the content is written to a new file beside it,
