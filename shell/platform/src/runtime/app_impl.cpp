@@ -48,8 +48,8 @@ std::filesystem::path AppImpl::app_data_dir() const { return gtk::user_data_dir(
 
 Result<void> AppImpl::start() {
     if (!context_.assets) return Error{"the application context has no asset table"};
-    const auto data = app_data_dir() / "webview";
-    const auto cache = gtk::user_cache_dir() / context_.config.identifier / "webview";
+    const auto data = app_data_dir() / kWebEngineDataFolder;
+    const auto cache = gtk::user_cache_dir() / context_.config.identifier / kWebEngineDataFolder;
     auto web = gtk::WebContext::create(*context_.assets, data, cache);
     if (!web) return web.error();
     web_ = std::move(web).value();
