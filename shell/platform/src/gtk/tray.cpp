@@ -34,8 +34,10 @@ struct Tray::Impl {
         ev.button = e->button == 3 ? TrayEvent::Button::Right : e->button == 2 ? TrayEvent::Button::Middle
                                                                                : TrayEvent::Button::Left;
         ev.state = e->type == GDK_BUTTON_RELEASE ? TrayEvent::State::Up : TrayEvent::State::Down;
-        ev.x = e->x_root;
-        ev.y = e->y_root;
+        // GDK reports logical pixels; the event carries the screen's physical pixels.
+        const int scale = e->window ? gdk_window_get_scale_factor(e->window) : 1;
+        ev.x = e->x_root * scale;
+        ev.y = e->y_root * scale;
         GdkRectangle area{};
         if (gtk_status_icon_get_geometry(icon, nullptr, &area, nullptr)) {
             ev.rect.x = area.x;

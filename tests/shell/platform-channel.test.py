@@ -1,10 +1,8 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # The page-to-shell channel: answers and error texts, malformed calls that leave the shell running,
 # events sent before the page listens, pages that are not the shell's own (a frame from another
 # origin, a window opened on another site) calling nothing, and pages that may not take the window
 # away from the shell's own pages.
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import http.server, os, sys, threading
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
 from zshell import Shell, click
@@ -213,4 +211,3 @@ try:
 finally:
     server.shutdown()
 print("ok")
-PY
