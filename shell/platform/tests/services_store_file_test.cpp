@@ -81,7 +81,9 @@ TEST(StoreFile, AnUnusableFileIsKeptAsideWithALogLineAndTheStoreStartsEmpty) {
         const auto aside = kept_aside(file);
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_NE(log.find("kept as " + aside[0].filename().string()), std::string::npos) << log;
-        if (c.regular) EXPECT_EQ(read_all(aside[0]), c.content);
+        if (c.regular) {
+            EXPECT_EQ(read_all(aside[0]), c.content);
+        }
         EXPECT_TRUE(fs::is_regular_file(file));
         EXPECT_EQ(Json::parse(read_all(file)), (Json{{"is_login", true}}));
     }

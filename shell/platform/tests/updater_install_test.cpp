@@ -25,7 +25,7 @@ std::vector<std::string> names_in(const fs::path& dir) {
 
 TEST(UpdaterInstall, ReplacesTheExecutableAndKeepsItRunnable) {
     TempDir dir;
-    const fs::path target = dir / "zorvik";
+    const fs::path target = dir / "sample";
     write_bytes(target, "#!/bin/sh\necho old\n");
     ASSERT_EQ(::chmod(target.c_str(), 0750), 0);
 
@@ -36,7 +36,7 @@ TEST(UpdaterInstall, ReplacesTheExecutableAndKeepsItRunnable) {
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"zorvik"});  // nothing left beside it
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"sample"});  // nothing left beside it
     FILE* out = ::popen(("'" + target.string() + "'").c_str(), "r");
     ASSERT_NE(out, nullptr);
     char line[64] = {};
@@ -73,7 +73,7 @@ TEST(UpdaterInstall, ARunningProcessKeepsItsOldFileWhileTheNewOneTakesThePath) {
 
 TEST(UpdaterInstall, AFailedWriteLeavesTheOldFileWholeAndNothingBesideIt) {
     TempDir dir;
-    const fs::path target = dir / "zorvik";
+    const fs::path target = dir / "sample";
     const std::string old_content(10'000, 'o');
     write_bytes(target, old_content);
     // A file size limit makes the write fail part-way, as a full disk would; tried in a child so the
@@ -90,7 +90,7 @@ TEST(UpdaterInstall, AFailedWriteLeavesTheOldFileWholeAndNothingBesideIt) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail as expected";
     EXPECT_EQ(read_text(target), old_content);
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"zorvik"});
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"sample"});
 }
 
 TEST(UpdaterInstall, RefusesATargetThatIsNotAFile) {

@@ -20,7 +20,7 @@ protected:
         std::mt19937 random(42);
         std::string content(200'000, '\0');
         for (auto& c : content) c = static_cast<char>(random());
-        package_path_ = new fs::path(*dir_ / "zorvik-1.2.0");
+        package_path_ = new fs::path(*dir_ / "sample-1.2.0");
         write_bytes(*package_path_, content);
     }
     static void TearDownTestSuite() {
@@ -106,7 +106,7 @@ TEST_F(UpdaterSignature, APackageTheToolSignedVerifies) {
         const auto signature = parse_signature(setting);
         ASSERT_TRUE(signature.ok()) << signature.error().message;
         EXPECT_EQ(signature->prehashed, !legacy);
-        EXPECT_EQ(signature->trusted_comment, "zorvik test");
+        EXPECT_EQ(signature->trusted_comment, "sample test");
         const auto verdict = verify(trusted_key(), signature.value(), data);
         EXPECT_TRUE(verdict.ok()) << (legacy ? "legacy: " : "prehashed: ") << verdict.error().message;
     }
@@ -151,9 +151,9 @@ TEST_F(UpdaterSignature, AnAlteredTrustedCommentIsRefused) {
     const auto data = read_bytes(*package_path_);
     trusted_->sign(*package_path_);
     std::string file = read_text(package_path_->string() + ".minisig");
-    const auto at = file.find("trusted comment: zorvik test");
+    const auto at = file.find("trusted comment: sample test");
     ASSERT_NE(at, std::string::npos);
-    file.replace(at, 28, "trusted comment: zorvik 9.9.9");
+    file.replace(at, 28, "trusted comment: sample 9.9.9");
     const auto verdict = check(base64(file), data);
     ASSERT_FALSE(verdict.ok());
     EXPECT_EQ(verdict.error().message, "the update signature's trusted comment is not signed by the update key");

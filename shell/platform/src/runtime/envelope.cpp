@@ -77,7 +77,7 @@ std::string to_page_json(const Json& value) {
     return value.dump(-1, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
 }
 
-bool valid_event_name(std::string_view name) {
+bool valid_name(std::string_view name) {
     if (name.empty()) return false;
     for (const char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
