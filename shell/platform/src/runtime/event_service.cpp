@@ -8,13 +8,10 @@ namespace platform::runtime {
 
 namespace {
 
-class EventService final : public Service {
+class EventService final : public services::TableService<EventService> {
 public:
     explicit EventService(AppImpl& app) : app_(app) {}
     std::string_view name() const override { return "event"; }
-
-    bool handle(App& app, Invoke& call) override;
-    std::vector<std::string> commands() const override;
 
     static const services::CommandEntry<EventService> kCommands[];
 
@@ -107,9 +104,6 @@ constexpr services::CommandEntry<EventService> EventService::kCommands[] = {
     {"emit", &EventService::emit},
     {"emit_to", &EventService::emit_to},
 };
-
-bool EventService::handle(App& app, Invoke& call) { return services::answer_from<EventService>(*this, kCommands, app, call); }
-std::vector<std::string> EventService::commands() const { return services::names_of<EventService>(kCommands); }
 
 }  // namespace
 

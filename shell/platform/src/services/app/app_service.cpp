@@ -7,12 +7,9 @@
 namespace platform::services {
 namespace {
 
-class AppService final : public Service {
+class AppService final : public TableService<AppService> {
 public:
     std::string_view name() const override { return "app"; }
-    bool handle(App& app, Invoke& call) override;
-    std::vector<std::string> commands() const override;
-
     static const CommandEntry<AppService> kCommands[];
 
 private:
@@ -41,9 +38,6 @@ constexpr CommandEntry<AppService> AppService::kCommands[] = {
     {"platform_version", &AppService::platform_version},
     {"default_window_icon", &AppService::default_window_icon},
 };
-
-bool AppService::handle(App& app, Invoke& call) { return answer_from<AppService>(*this, kCommands, app, call); }
-std::vector<std::string> AppService::commands() const { return names_of<AppService>(kCommands); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "platform/invoke.hpp"
 #include "platform/permissions.hpp"
+#include "platform/service.hpp"
 
 namespace platform {
 class App;
@@ -39,6 +40,16 @@ std::vector<std::string> names_of(std::span<const CommandEntry<S>> table) {
     for (const auto& entry : table) names.emplace_back(entry.name);
     return names;
 }
+
+// A service that answers from its table `S::kCommands` of its own methods.
+template <typename S>
+class TableService : public Service {
+public:
+    bool handle(App& app, Invoke& call) override {
+        return answer_from<S>(static_cast<S&>(*this), S::kCommands, app, call);
+    }
+    std::vector<std::string> commands() const override { return names_of<S>(S::kCommands); }
+};
 
 // What a service's manifest says beyond its command names.
 struct Catalogue {

@@ -82,12 +82,9 @@ Result<void> make_dir(const fs::path& path, bool recursive) {
     return ok();
 }
 
-class FsService final : public Service {
+class FsService final : public TableService<FsService> {
 public:
     std::string_view name() const override { return "fs"; }
-
-    bool handle(App& app, Invoke& call) override;
-    std::vector<std::string> commands() const override;
 
     static const CommandEntry<FsService> kCommands[];
 
@@ -199,9 +196,6 @@ constexpr CommandEntry<FsService> FsService::kCommands[] = {
     {"read_text_file_lines", &FsService::read_text_file_lines},
     {"read_text_file_lines_next", &FsService::read_text_file_lines_next},
 };
-
-bool FsService::handle(App& app, Invoke& call) { return answer_from<FsService>(*this, kCommands, app, call); }
-std::vector<std::string> FsService::commands() const { return names_of<FsService>(kCommands); }
 
 }  // namespace
 

@@ -32,15 +32,12 @@ Result<DesktopNotification> notification_arg(App& app, const Invoke& call) {
     return note;
 }
 
-class NotificationService final : public Service {
+class NotificationService final : public TableService<NotificationService> {
 public:
     std::string_view name() const override { return "notification"; }
     std::string page_script(const App& app) const override {
         return notification_page_script(app.context().identity);
     }
-
-    bool handle(App& app, Invoke& call) override;
-    std::vector<std::string> commands() const override;
 
     static const CommandEntry<NotificationService> kCommands[];
 
@@ -62,9 +59,6 @@ constexpr CommandEntry<NotificationService> NotificationService::kCommands[] = {
     {"permission_state", &NotificationService::granted},
     {"notify", &NotificationService::notify},
 };
-
-bool NotificationService::handle(App& app, Invoke& call) { return answer_from<NotificationService>(*this, kCommands, app, call); }
-std::vector<std::string> NotificationService::commands() const { return names_of<NotificationService>(kCommands); }
 
 }  // namespace
 

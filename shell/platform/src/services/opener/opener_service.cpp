@@ -13,13 +13,10 @@
 namespace platform::services {
 namespace {
 
-class OpenerService final : public Service {
+class OpenerService final : public TableService<OpenerService> {
 public:
     std::string_view name() const override { return "opener"; }
     std::string page_script(const App& app) const override { return opener_page_script(app.context().identity); }
-
-    bool handle(App& app, Invoke& call) override;
-    std::vector<std::string> commands() const override;
 
     static const CommandEntry<OpenerService> kCommands[];
 
@@ -53,9 +50,6 @@ constexpr CommandEntry<OpenerService> OpenerService::kCommands[] = {
     {"open_url", &OpenerService::open_url},
     {"reveal_item_in_dir", &OpenerService::reveal_item_in_dir},
 };
-
-bool OpenerService::handle(App& app, Invoke& call) { return answer_from<OpenerService>(*this, kCommands, app, call); }
-std::vector<std::string> OpenerService::commands() const { return names_of<OpenerService>(kCommands); }
 
 void add_opener_extras(PluginManifest& m) {
     std::vector<ScopeValue> urls;

@@ -11,7 +11,7 @@
 namespace platform::services {
 namespace {
 
-class OsService final : public Service {
+class OsService final : public TableService<OsService> {
 public:
     std::string_view name() const override { return "os"; }
 
@@ -20,9 +20,6 @@ public:
                ", { value: Object.freeze(" + bridge::js_literal(info_.to_json()) +
                "), writable: false, configurable: false, enumerable: true });\n";
     }
-
-    bool handle(App& app, Invoke& call) override;
-    std::vector<std::string> commands() const override;
 
     static const CommandEntry<OsService> kCommands[];
 
@@ -46,9 +43,6 @@ constexpr CommandEntry<OsService> OsService::kCommands[] = {
     {"locale", &OsService::locale},
     {"hostname", &OsService::hostname},
 };
-
-bool OsService::handle(App& app, Invoke& call) { return answer_from<OsService>(*this, kCommands, app, call); }
-std::vector<std::string> OsService::commands() const { return names_of<OsService>(kCommands); }
 
 }  // namespace
 

@@ -10,12 +10,9 @@
 namespace platform::services {
 namespace {
 
-class ProcessService final : public Service {
+class ProcessService final : public TableService<ProcessService> {
 public:
     std::string_view name() const override { return "process"; }
-    bool handle(App& app, Invoke& call) override;
-    std::vector<std::string> commands() const override;
-
     static const CommandEntry<ProcessService> kCommands[];
 
 private:
@@ -39,9 +36,6 @@ constexpr CommandEntry<ProcessService> ProcessService::kCommands[] = {
     {"exit", &ProcessService::exit},
     {"restart", &ProcessService::restart},
 };
-
-bool ProcessService::handle(App& app, Invoke& call) { return answer_from<ProcessService>(*this, kCommands, app, call); }
-std::vector<std::string> ProcessService::commands() const { return names_of<ProcessService>(kCommands); }
 
 }  // namespace
 

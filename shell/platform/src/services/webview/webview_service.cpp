@@ -72,12 +72,9 @@ private:
     std::optional<Error> error_;
 };
 
-class WebviewService final : public Service {
+class WebviewService final : public TableService<WebviewService> {
 public:
     std::string_view name() const override { return "webview"; }
-    bool handle(App& app, Invoke& call) override;
-    std::vector<std::string> commands() const override;
-
     static const CommandEntry<WebviewService> kCommands[];
 
 private:
@@ -118,9 +115,6 @@ constexpr CommandEntry<WebviewService> WebviewService::kCommands[] = {
     {"webview_size", &WebviewService::webview_size},
     {"webview_position", &WebviewService::webview_position},
 };
-
-bool WebviewService::handle(App& app, Invoke& call) { return answer_from<WebviewService>(*this, kCommands, app, call); }
-std::vector<std::string> WebviewService::commands() const { return names_of<WebviewService>(kCommands); }
 
 }  // namespace
 

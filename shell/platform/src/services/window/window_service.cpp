@@ -44,12 +44,9 @@ Result<std::pair<int, int>> position_arg(const Invoke& call) {
     return std::pair<int, int>{static_cast<int>(point["x"].get<double>()), static_cast<int>(point["y"].get<double>())};
 }
 
-class WindowService final : public Service {
+class WindowService final : public TableService<WindowService> {
 public:
     std::string_view name() const override { return "window"; }
-    bool handle(App& app, Invoke& call) override;
-    std::vector<std::string> commands() const override;
-
     static const CommandEntry<WindowService> kCommands[];
 
 private:
@@ -118,9 +115,6 @@ constexpr CommandEntry<W> W::kCommands[] = {
     {"set_always_on_top", &W::set_always_on_top},
     {"set_position", &W::set_position},
 };
-
-bool WindowService::handle(App& app, Invoke& call) { return answer_from<WindowService>(*this, kCommands, app, call); }
-std::vector<std::string> WindowService::commands() const { return names_of<WindowService>(kCommands); }
 
 }  // namespace
 
