@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app_identity.hpp"
 #include "asset_table.hpp"
 #include "embedded_data.hpp"
 #include "permission_set.hpp"
@@ -25,6 +26,7 @@ platform::AppContext build_app_context(const ContextSettings& settings) {
     auto permissions = build_permission_checker();
 
     platform::AppContext ctx;
+    ctx.identity = app_identity();
     ctx.config = std::move(config).value();
     ctx.package = std::move(package).value();
     ctx.app_icon = std::nullopt;

@@ -1,6 +1,9 @@
-// Zorvik's choice of permissions, resolved against the services' manifests into the tables that
-// decide every call: the allowed and denied commands, the command scopes and the global scopes.
+// Zorvik's choice of permissions, resolved against the manifests of the platform's services into the
+// tables that decide every call: the allowed and denied commands, the command scopes and the global
+// scopes.
 #include "permission_set.hpp"
+
+#include "platform/services.hpp"
 
 #include <optional>
 #include <stdexcept>
@@ -145,10 +148,10 @@ ResolvedSet resolve(const ManifestMap& manifests) {
 
 }  // namespace
 
-platform::ResolvedSet build_resolved_set() { return resolve(build_manifests()); }
+platform::ResolvedSet build_resolved_set() { return resolve(platform::services::manifests()); }
 
 std::shared_ptr<const platform::PermissionChecker> build_permission_checker() {
-    auto manifests = build_manifests();
+    auto manifests = platform::services::manifests();
     auto resolved = resolve(manifests);
     return std::make_shared<const platform::PermissionChecker>(std::move(manifests), std::move(resolved));
 }

@@ -6,7 +6,6 @@
 
 namespace zorvik {
 
-platform::ManifestMap build_manifests();
 platform::ResolvedSet build_resolved_set();
 std::shared_ptr<const platform::PermissionChecker> build_permission_checker();
 

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::string_view kDevUrl = "http://localhost:1420";
 static_assert(url_error(kDevUrl) == nullptr, "the development-server address must parse as a URL");
-static_assert(settings::kUpdatePubkey.size() == 152, "the update public key must be 152 Base64 characters");
+// 152 characters for a key id of 16 hex digits; the key file names its id without leading zeros.
+static_assert(settings::kUpdatePubkey.size() >= 132 && settings::kUpdatePubkey.size() <= 152,
+              "the update public key must be the Base64 form of a public key file");
 
 constexpr ContextSettings kCompiled{
     .product_name = "Zorvik",

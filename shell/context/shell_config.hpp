@@ -16,7 +16,7 @@ struct ContextSettings {
     std::string_view dev_url;
     std::string_view frontend_dist;
     std::string_view update_host;
-    std::string_view update_pubkey;  // Base64 of the signature public key file, 152 characters
+    std::string_view update_pubkey;  // Base64 of the signature public key file, 132 to 152 characters
     std::string_view authors;
     std::string_view description;
     std::string_view package_name;

@@ -1,6 +1,10 @@
 """Helpers of the services' X11 tests: page calls through the channel, and polling checks."""
 import json
-import time
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from zshell import until  # noqa: E402,F401  (used by the tests)
 
 
 def invoke(sh, window, cmd, args=None):
@@ -13,13 +17,3 @@ def invoke(sh, window, cmd, args=None):
 def expect(got, want, what):
     if got != want:
         raise AssertionError(f"{what}: expected {want!r}, got {got!r}")
-
-
-def until(predicate, what, timeout=20.0):
-    """Polls `predicate` until it holds; fails after `timeout` seconds."""
-    end = time.time() + timeout
-    while time.time() < end:
-        if predicate():
-            return
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")

@@ -1,6 +1,7 @@
 // Shell bindings, openWindow and the shell store, against a recorded stand-in of the page API.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { Channel, ShellUnavailableError, events, invoke, os, store, updater, windows } from '/#/shell/bindings'
+import { PAGE } from '/#/shell/protocol'
 import { openWindow } from '/$/base/utils/window'
 import { ShellStore, toLoginWindow, toMainWindow } from '/$/base/utils/shell-store'
 
@@ -10,16 +11,17 @@ function installShell(label: string, handler: Handler = () => null) {
   const calls: [string, any][] = []
   const callbacks = new Map<number, (m: any) => void>()
   let next = 1
-  window.__ZORVIK__ = {
-    invoke: async (cmd, args) => {
+  const page = window as any
+  page[PAGE.bridge] = {
+    invoke: async (cmd: string, args: any) => {
       calls.push([cmd, args])
       return handler(cmd, args)
     },
-    transformCallback: (fn) => {
+    transformCallback: (fn: (m: any) => void) => {
       callbacks.set(next, fn)
       return next++
     },
-    unregisterCallback: (id) => void callbacks.delete(id),
+    unregisterCallback: (id: number) => void callbacks.delete(id),
     metadata: { currentWindow: { label }, currentWebview: { windowLabel: label, label } },
   }
   return { calls, callbacks, cmds: () => calls.map((c) => c[0]) }
@@ -28,8 +30,8 @@ function installShell(label: string, handler: Handler = () => null) {
 const tick = () => new Promise((r) => setTimeout(r, 0))
 
 afterEach(() => {
-  delete window.__ZORVIK__
-  delete window.__ZORVIK_OS__
+  delete (window as any)[PAGE.bridge]
+  delete (window as any)[PAGE.osInfo]
   vi.restoreAllMocks()
 })
 
@@ -108,7 +110,7 @@ describe('bindings', () => {
     const s = await store.load('app_data.json')
     await expect(s.get('k')).resolves.toBe('v')
     expect(shell.calls[1]).toEqual(['plugin:store|get', { rid: 5, key: 'k' }])
-    window.__ZORVIK_OS__ = { eol: '\n', os_type: 'linux', platform: 'linux', family: 'unix', version: '6', arch: 'x86_64', exe_extension: '' }
+    ;(window as any)[PAGE.osInfo] = { eol: '\n', os_type: 'linux', platform: 'linux', family: 'unix', version: '6', arch: 'x86_64', exe_extension: '' }
     await expect(os.platform()).resolves.toBe('linux')
   })
 })

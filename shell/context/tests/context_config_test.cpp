@@ -45,8 +45,7 @@ TEST(ContextConfig, ConfigurationRecordHoldsTheCompiledValues) {
     EXPECT_EQ(updater["endpoints"][0],
               "https://" + std::string(settings::kUpdateHost) + "/zorvik-desk/latest_{{target}}.json");
     EXPECT_EQ(updater["windows"], platform::Json::parse(R"({"installMode":"passive"})"));
-    const std::string pubkey = updater["pubkey"];
-    EXPECT_EQ(pubkey.size(), 152u);
+    EXPECT_EQ(updater["pubkey"], std::string(settings::kUpdatePubkey));
 }
 
 TEST(ContextConfig, PublicKeyIsTheBase64OfAPublicKeyFile) {

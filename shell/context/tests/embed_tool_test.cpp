@@ -45,7 +45,7 @@ protected:
     }
 
     fs::path dir_;
-    const std::string kIcon = std::string(ZORVIK_SOURCE_DIR) + "/../icons/icon.ico";
+    const std::string kIcon = std::string(TEST_SOURCE_DIR) + "/../icons/icon.ico";
 };
 
 TEST_F(EmbedToolTest, CollectsEveryRegularFileInByteOrderWithScriptHashes) {

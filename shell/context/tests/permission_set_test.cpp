@@ -1,7 +1,10 @@
 #include "permission_set.hpp"
 
+#include "platform/services.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -60,10 +63,8 @@ std::map<std::string, std::size_t> expected_counts() {
 TEST(PermissionSet, ResolvesToExactlyTheGrantedTable) {
     const auto set = build_resolved_set();
     std::map<std::string, std::size_t> got;
-    std::size_t grants = 0;
     for (const auto& [key, list] : set.allowed) {
         got[key] = list.size();
-        grants += list.size();
         for (const auto& g : list) {
             ASSERT_EQ(g.windows.size(), 1u) << key;
             EXPECT_EQ(g.windows[0].pattern(), "*");
@@ -75,8 +76,6 @@ TEST(PermissionSet, ResolvesToExactlyTheGrantedTable) {
         }
     }
     EXPECT_EQ(got, expected_counts());
-    EXPECT_EQ(set.allowed.size(), 145u);
-    EXPECT_EQ(grants, 180u);
     EXPECT_TRUE(set.denied.empty());
 
     const auto& exists = set.allowed.at("plugin:fs|exists");
@@ -94,42 +93,28 @@ TEST(PermissionSet, ResolvesToExactlyTheGrantedTable) {
     EXPECT_TRUE(set.global_scopes.at("opener").deny.empty());
 }
 
-TEST(PermissionSet, ManifestsHoldTheStockCatalogue) {
-    struct Row {
-        std::size_t permissions, defaults, sets;
-        bool schema;
-    };
-    const std::map<std::string, Row> expected = {
-        {"core", {0, 9, 0, false}},          {"core:app", {14, 3, 0, false}},
-        {"core:event", {8, 4, 0, false}},    {"core:image", {10, 5, 0, false}},
-        {"core:menu", {44, 22, 0, false}},   {"core:path", {16, 8, 0, false}},
-        {"core:resources", {2, 1, 0, false}}, {"core:tray", {22, 11, 0, false}},
-        {"core:webview", {34, 4, 0, false}}, {"core:window", {146, 25, 0, false}},
-        {"dialog", {10, 5, 0, false}},       {"fs", {136, 3, 151, true}},
-        {"notification", {32, 16, 0, false}}, {"opener", {7, 3, 0, true}},
-        {"os", {16, 7, 0, false}},           {"process", {4, 2, 0, false}},
-        {"store", {28, 14, 0, false}},       {"updater", {8, 4, 0, false}},
-    };
-    const auto manifests = build_manifests();
-    ASSERT_EQ(manifests.size(), expected.size());
-    for (const auto& [key, row] : expected) {
-        SCOPED_TRACE(key);
-        const auto& m = manifests.at(key);
-        EXPECT_EQ(m.permissions.size(), row.permissions);
-        ASSERT_TRUE(m.default_set);
-        EXPECT_EQ(m.default_set->permissions.size(), row.defaults);
-        EXPECT_EQ(m.permission_sets.size(), row.sets);
-        EXPECT_EQ(m.global_scope_schema.has_value(), row.schema);
+TEST(PermissionSet, EveryGrantNamesACommandOfAManifestAndEveryConsoleCallIsGranted) {
+    const auto manifests = platform::services::manifests();
+    const auto set = build_resolved_set();
+    // A granted key "plugin:<service>|<command>" comes from a permission of the service's manifest.
+    for (const auto& [key, grants] : set.allowed) {
+        const auto bar = key.find('|');
+        const std::string service = key.substr(7, bar - 7), command = key.substr(bar + 1);
+        const auto m = manifests.find(manifests.contains(service) ? service : "core:" + service);
+        ASSERT_NE(m, manifests.end()) << key;
+        bool named = false;
+        for (const auto& [id, p] : m->second.permissions)
+            named = named || std::find(p.commands_allow.begin(), p.commands_allow.end(), command) != p.commands_allow.end();
+        EXPECT_TRUE(named) << key;
     }
-    const auto& fs = manifests.at("fs");
-    EXPECT_EQ(fs.permissions.at("allow-exists").description, "Enables the exists command without any pre-configured scope.");
-    EXPECT_EQ(fs.permissions.at("deny-read-text-file").commands_deny, std::vector<std::string>{"read_text_file"});
-    EXPECT_EQ(fs.permissions.at("scope-appdata").scope_allow,
-              (std::vector<Json>{{{"path", "$APPDATA"}}, {{"path", "$APPDATA/*"}}}));
-    EXPECT_EQ(fs.permissions.at("scope-appdata-recursive").scope_allow,
-              (std::vector<Json>{{{"path", "$APPDATA"}}, {{"path", "$APPDATA/**"}}}));
-    EXPECT_EQ(fs.permission_sets.at("allow-app-read").permissions, (std::vector<std::string>{"read-all", "scope-app"}));
-    EXPECT_FALSE(manifests.contains("__app-acl__"));
+    // What the console's pages send.
+    for (const char* sent : {"plugin:store|load", "plugin:store|set", "plugin:store|save", "plugin:store|delete",
+                             "plugin:store|get", "plugin:webview|create_webview_window", "plugin:window|get_all_windows",
+                             "plugin:window|close", "plugin:window|hide", "plugin:window|show",
+                             "plugin:window|minimize", "plugin:window|toggle_maximize", "plugin:window|start_dragging",
+                             "plugin:updater|check", "plugin:updater|download", "plugin:updater|install",
+                             "plugin:process|restart", "plugin:opener|open_url", "plugin:event|listen"})
+        EXPECT_TRUE(set.allowed.contains(sent)) << sent;
 }
 
 TEST(PermissionSet, DecisionsForTheConsole) {

@@ -44,7 +44,7 @@ CommandGrant grant(bool local = true, std::string window = "*", std::optional<st
     return g;
 }
 
-Caller local(std::string window = "main") { return {window, window, "zorvik://localhost/", true}; }
+Caller local(std::string window = "main") { return {window, window, "sample://localhost/", true}; }
 Caller remote(std::string url) { return {"main", "main", std::move(url), false}; }
 
 TEST(PermissionChecker, DecisionsFollowTheTables) {

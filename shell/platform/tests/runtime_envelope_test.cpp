@@ -5,7 +5,7 @@
 using platform::Json;
 using platform::runtime::decode_base64;
 using platform::runtime::parse_request;
-using platform::runtime::valid_event_name;
+using platform::runtime::valid_name;
 
 TEST(Envelope, ParsesCommandArgsAndToken) {
     auto r = parse_request(R"({"token":"t1","cmd":"plugin:store|get","args":{"rid":1,"key":"is_login"}})");
@@ -67,6 +67,6 @@ TEST(Envelope, Base64) {
 }
 
 TEST(Envelope, EventNames) {
-    for (const char* ok : {"tray_left", "a-b/c:d_e", "X1"}) EXPECT_TRUE(valid_event_name(ok)) << ok;
-    for (const char* bad : {"", "a b", "a.b", "é", "a\"b"}) EXPECT_FALSE(valid_event_name(bad)) << bad;
+    for (const char* ok : {"tray_left", "a-b/c:d_e", "X1"}) EXPECT_TRUE(valid_name(ok)) << ok;
+    for (const char* bad : {"", "a b", "a.b", "é", "a\"b"}) EXPECT_FALSE(valid_name(bad)) << bad;
 }

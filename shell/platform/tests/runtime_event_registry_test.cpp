@@ -50,13 +50,43 @@ TEST(EventRegistry, EventsBeforeListenWaitPerViewAndNameInOrder) {
 }
 
 TEST(EventRegistry, QueueIsBoundedAndKeepsTheNewest) {
-    EventRegistry r(3);
+    EventRegistry r({.per_name = 3});
     for (int i = 0; i < 10; ++i) r.emit(kViews, "tray_left", i);
     EXPECT_EQ(r.queued("main", "tray_left"), 3u);
     const auto l = r.listen("main", "tray_left", any(), 1);
     ASSERT_EQ(l.due.size(), 3u);
     EXPECT_EQ(l.due[0].message["payload"], 7);
     EXPECT_EQ(l.due[2].message["payload"], 9);
+}
+
+TEST(EventRegistry, TheWholeQueueOfAViewIsBoundedInNamesAndBytes) {
+    // Many names, each under its own bound, and large payloads: the oldest events go first.
+    EventRegistry names({.per_name = 64, .names = 5, .bytes = 1u << 20});
+    for (int i = 0; i < 300; ++i) names.emit(kViews, "name-" + std::to_string(i), i);
+    for (int i = 0; i < 295; ++i) ASSERT_EQ(names.queued("main", "name-" + std::to_string(i)), 0u) << i;
+    for (int i = 295; i < 300; ++i) EXPECT_EQ(names.queued("main", "name-" + std::to_string(i)), 1u) << i;
+
+    EventRegistry bytes({.per_name = 64, .names = 64, .bytes = 10'000});
+    const std::string big(3'000, 'x');
+    for (int i = 0; i < 40; ++i) bytes.emit(kViews, "n" + std::to_string(i % 7), big);
+    EXPECT_LE(bytes.queued_bytes("main"), 10'000u);
+    EXPECT_EQ(bytes.queued("main", "n4"), 1u);  // only the last three payloads fit: events 37, 38, 39
+    EXPECT_EQ(bytes.queued("main", "n3"), 1u);
+    EXPECT_EQ(bytes.queued("main", "n2"), 1u);
+    EXPECT_EQ(bytes.queued("main", "n1"), 0u);
+    // A payload larger than the whole bound is not kept, and pushes nothing out.
+    bytes.emit(kViews, "huge", std::string(20'000, 'y'));
+    EXPECT_EQ(bytes.queued("main", "huge"), 0u);
+    EXPECT_EQ(bytes.queued("main", "n2"), 1u);
+
+    // Listening takes the waiting events of that name and gives their bytes back.
+    EventRegistry r({.per_name = 64, .names = 64, .bytes = 10'000});
+    r.emit(kViews, "a", big);
+    r.emit(kViews, "b", 1);
+    const auto l = r.listen("main", "a", any(), 1);
+    EXPECT_EQ(l.due.size(), 1u);
+    EXPECT_LT(r.queued_bytes("main"), 100u);
+    EXPECT_EQ(r.queued("main", "b"), 1u);
 }
 
 TEST(EventRegistry, ResetDropsListenersAndQueue) {

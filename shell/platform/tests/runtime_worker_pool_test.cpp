@@ -15,7 +15,7 @@ TEST(WorkerPool, RunsEveryTaskOffTheCallingThreadAcrossSeveralWorkers) {
     std::set<std::thread::id> threads;
     std::atomic<int> done{0};
     {
-        WorkerPool pool(4);
+        WorkerPool pool(4, "test-worker");
         EXPECT_EQ(pool.size(), 4u);
         // Tasks that wait for each other can only finish when several workers run at once.
         std::atomic<int> arrived{0};
@@ -37,7 +37,7 @@ TEST(WorkerPool, RunsEveryTaskOffTheCallingThreadAcrossSeveralWorkers) {
 TEST(WorkerPool, ThrowingTaskDoesNotStopThePool) {
     std::atomic<int> done{0};
     {
-        WorkerPool pool(1);
+        WorkerPool pool(1, "test-worker");
         pool.spawn([] { throw std::runtime_error("boom"); });
         pool.spawn([&] { ++done; });
     }
@@ -47,7 +47,7 @@ TEST(WorkerPool, ThrowingTaskDoesNotStopThePool) {
 TEST(WorkerPool, SpawnFromManyThreads) {
     std::atomic<int> done{0};
     {
-        WorkerPool pool(3);
+        WorkerPool pool(3, "test-worker");
         std::vector<std::thread> producers;
         for (int t = 0; t < 4; ++t)
             producers.emplace_back([&] {

@@ -22,7 +22,7 @@ namespace platform::testing {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorvik-test-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "sample-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempDir() {
@@ -99,7 +99,7 @@ private:
 
 class FakeApp : public App {
 public:
-    FakeApp() = default;
+    FakeApp() { context_.identity = Identity::from_word("sample"); }
     ~FakeApp() override { join_workers(); }
 
     const AppContext& context() const override { return context_; }
@@ -217,7 +217,7 @@ inline Invoke make_call(std::string command, Json args, std::shared_ptr<Responde
     Invoke call;
     call.command = std::move(command);
     call.args = std::move(args);
-    call.caller = Caller{window, window, "zorvik://localhost/", true};
+    call.caller = Caller{window, window, "sample://localhost/", true};
     call.scopes = std::move(scopes);
     call.responder = std::move(responder);
     return call;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/services.hpp"
+#include "bridge/page_script.hpp"
 #include "services/common/command.hpp"
 #include "services/fs/path_scope.hpp"
 #include "services/fs/text.hpp"
@@ -39,7 +40,7 @@ TEST(OpenerScope, TheDefaultUrlPatternsDecide) {
         {"HTTPS://example.com", false},  // patterns are compared as written
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
-        {"zorvik://localhost/index.html", false},
+        {"sample://localhost/index.html", false},
         {"ftp://example.com", false},
         {" https://example.com", false},
         {"", false},
@@ -72,7 +73,7 @@ TEST(OpenerService, RefusesAddressesOutsideItsScopeAndBadArguments) {
         {"open_url", {{"url", "https://example.com"}, {"with", "/bin/sh"}}, "not supported"},
         {"reveal_item_in_dir", {{"path", "relative/file"}}, "is not absolute"},
         {"reveal_item_in_dir", {{"path", "/tmp/../etc"}}, "holds \"..\""},
-        {"reveal_item_in_dir", {{"path", "/nonexistent/zorvik/item"}}, "does not exist"},
+        {"reveal_item_in_dir", {{"path", "/nonexistent/sample/item"}}, "does not exist"},
     };
     for (const auto& c : cases) {
         const auto out = call_service(*opener, app, std::string("plugin:opener|") + c.command, c.args, scopes);
@@ -90,7 +91,7 @@ ScopeRecord path_scope(std::vector<std::string> allow, std::vector<std::string> 
 }
 
 TEST(FsScope, PathsAgainstTheAppDataPatterns) {
-    const std::filesystem::path data = "/home/op/.local/share/com.zorvik.app";
+    const std::filesystem::path data = "/home/op/.local/share/com.sample.app";
     const ScopeRecord command = path_scope({"$APPDATA/*"});  // the console's command scope 1
     const ScopeRecord empty_global;
     const CallScopes exists_scopes{{&command}, &empty_global};
@@ -105,13 +106,13 @@ TEST(FsScope, PathsAgainstTheAppDataPatterns) {
     };
     const std::vector<Case> cases = {
         {"$APPDATA/app_data.json", true, true},
-        {"/home/op/.local/share/com.zorvik.app/app_data.json", true, true},
+        {"/home/op/.local/share/com.sample.app/app_data.json", true, true},
         {"$APPDATA", false, true},
         {"$APPDATA/", false, true},
         {"$APPDATA/logs/today.log", false, true},
         {"$APPDATA/secret/key", false, false},
         {"$APPDATA/./app_data.json", true, true},
-        {"/home/op/.local/share/com.zorvik.app.evil/x", false, false},
+        {"/home/op/.local/share/com.sample.app.evil/x", false, false},
         {"/home/op/.bashrc", false, false},
         {"/etc/passwd", false, false},
     };
@@ -124,7 +125,7 @@ TEST(FsScope, PathsAgainstTheAppDataPatterns) {
         EXPECT_FALSE(path_allowed(path.value(), no_command, data)) << c.given;
     }
 
-    for (const char* refused : {"$APPDATA/../.bashrc", "/home/op/.local/share/com.zorvik.app/../../x", "relative.txt",
+    for (const char* refused : {"$APPDATA/../.bashrc", "/home/op/.local/share/com.sample.app/../../x", "relative.txt",
                                 "", "$APPDATAX/y", "$HOME/x"}) {
         EXPECT_FALSE(resolve_fs_path(refused, data)) << refused;
     }
@@ -192,7 +193,7 @@ TEST(OsService, PageObjectAndCommandsAgree) {
     FakeApp app;
     auto os = services::os();
     const std::string script = os->page_script(app);
-    EXPECT_NE(script.find("Object.defineProperty(window, '__ZORVIK_OS__'"), std::string::npos);
+    EXPECT_NE(script.find("Object.defineProperty(window, \"__SAMPLE_OS__\""), std::string::npos);
     EXPECT_NE(script.find("Object.freeze("), std::string::npos);
     EXPECT_NE(script.find("\"platform\":\"linux\""), std::string::npos);
     EXPECT_NE(script.find("\"eol\":\"\\n\""), std::string::npos);
@@ -208,7 +209,7 @@ TEST(OsService, PageObjectAndCommandsAgree) {
     EXPECT_EQ(bcp47_from_posix_locale("en_US@euro"), "en-US");
     EXPECT_EQ(bcp47_from_posix_locale("C.UTF-8"), std::nullopt);
     EXPECT_EQ(bcp47_from_posix_locale("POSIX"), std::nullopt);
-    EXPECT_EQ(js_literal(Json("\xE2\x80\xA8</script>")), "\"\\u2028<\\/script>\"");
+    EXPECT_EQ(bridge::js_literal(Json("\xE2\x80\xA8</script>")), "\"\\u2028<\\/script>\"");
 }
 
 TEST(ProcessAndNotification, ArgumentsAndAnswers) {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "services/store/json_store.hpp"
+#include "services/store/store_file.hpp"
 #include "services/store/store_service.hpp"
 #include "services_fake_app.hpp"
 
@@ -227,7 +228,7 @@ TEST(StoreFile, KillingTheWriterMidSaveNeverLeavesABrokenFile) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Keep saving large, changing content until killed.
-            auto store = std::make_shared<JsonStore>(file, JsonStore::read_object_file(file), Spawner{}, std::nullopt);
+            auto store = std::make_shared<JsonStore>(file, read_store_file(file).data, Spawner{}, std::nullopt);
             const std::string filler(256 * 1024, 'x');
             for (int i = 0;; ++i) {
                 store->set("seed", true);

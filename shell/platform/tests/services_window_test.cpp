@@ -146,7 +146,7 @@ TEST(WindowService, BadLabelsAndValuesAreRejected) {
 
 TEST(CoreServices, AppAnswersAndStubsAreNotFound) {
     FakeApp app;
-    app.mutable_context().config.product_name = "zorvik";
+    app.mutable_context().config.product_name = "sample";
     app.mutable_context().config.version = "1.1.8";
     static const std::uint8_t pixels[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     app.mutable_context().default_window_icon = Image{pixels, 2, 1};
@@ -157,7 +157,7 @@ TEST(CoreServices, AppAnswersAndStubsAreNotFound) {
         EXPECT_TRUE(by_name.count(name)) << name;
 
     Service& a = *by_name["app"];
-    EXPECT_EQ(call_service(a, app, "plugin:app|name", {}).value, Json("zorvik"));
+    EXPECT_EQ(call_service(a, app, "plugin:app|name", {}).value, Json("sample"));
     EXPECT_EQ(call_service(a, app, "plugin:app|version", {}).value, Json("1.1.8"));
     EXPECT_TRUE(call_service(a, app, "plugin:app|platform_version", {}).value->is_string());
     EXPECT_EQ(call_service(a, app, "plugin:app|default_window_icon", {}).value,

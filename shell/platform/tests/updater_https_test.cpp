@@ -84,7 +84,7 @@ protected:
 
     // The service with the test CA as its only trust anchor, installing into a copy of /bin/true.
     void SetUp() override {
-        target_ = work_ / "zorvik";
+        target_ = work_ / "sample";
         fs::copy_file("/bin/true", target_);
         old_program_ = read_text(target_);
         settings_.trust_store = s_->certs.ca;

@@ -25,7 +25,7 @@ std::vector<std::string> names_in(const fs::path& dir) {
 
 TEST(UpdaterInstall, ReplacesTheExecutableAndKeepsItRunnable) {
     TempDir dir;
-    const fs::path target = dir / "zorvik";
+    const fs::path target = dir / "sample";
     write_bytes(target, "#!/bin/sh\necho old\n");
     ASSERT_EQ(::chmod(target.c_str(), 0750), 0);
 
@@ -36,7 +36,7 @@ TEST(UpdaterInstall, ReplacesTheExecutableAndKeepsItRunnable) {
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"zorvik"});  // nothing left beside it
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"sample"});  // nothing left beside it
     FILE* out = ::popen(("'" + target.string() + "'").c_str(), "r");
     ASSERT_NE(out, nullptr);
     char line[64] = {};
@@ -73,7 +73,7 @@ TEST(UpdaterInstall, ARunningProcessKeepsItsOldFileWhileTheNewOneTakesThePath) {
 
 TEST(UpdaterInstall, AFailedWriteLeavesTheOldFileWholeAndNothingBesideIt) {
     TempDir dir;
-    const fs::path target = dir / "zorvik";
+    const fs::path target = dir / "sample";
     const std::string old_content(10'000, 'o');
     write_bytes(target, old_content);
     // A file size limit makes the write fail part-way, as a full disk would; tried in a child so the
@@ -90,7 +90,7 @@ TEST(UpdaterInstall, AFailedWriteLeavesTheOldFileWholeAndNothingBesideIt) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail as expected";
     EXPECT_EQ(read_text(target), old_content);
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"zorvik"});
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"sample"});
 }
 
 TEST(UpdaterInstall, RefusesATargetThatIsNotAFile) {
@@ -110,6 +110,26 @@ TEST(UpdaterInstall, FindsTheRunningExecutable) {
     ASSERT_TRUE(path.ok()) << path.error().message;
     EXPECT_TRUE(fs::is_regular_file(path.value()));
     EXPECT_EQ(path->filename(), fs::read_symlink("/proc/self/exe").filename());
+}
+
+TEST(UpdaterInstall, ARestartAfterAnInstallRunsTheNewFileAndTheNextUpdateInstallsToo) {
+    // The program installs version 2 over itself and restarts; version 2 finds version 3, installs
+    // it over the same path and restarts again. Each start must be the newest file at that path.
+    TempDir dir;
+    const std::string probe = read_text(RESTART_PROBE);
+    const fs::path app = dir / "app";
+    write_bytes(app, probe + "\nPROBE-TAG:v1\n");
+    ASSERT_EQ(::chmod(app.c_str(), 0755), 0);
+    fs::create_directories(dir / "packages");
+    write_bytes(dir / "packages" / "1", probe + "\nPROBE-TAG:v2\n");
+    write_bytes(dir / "packages" / "2", probe + "\nPROBE-TAG:v3\n");
+
+    const int status = std::system(("'" + app.string() + "' '" + dir.path().string() + "'").c_str());
+    const std::string log = read_text(dir / "log");
+    EXPECT_EQ(status, 0) << log;
+    const std::string at = " " + app.string() + "\n";
+    EXPECT_EQ(log, "started v1" + at + "started v2" + at + "started v3" + at);
+    EXPECT_TRUE(fs::is_empty(dir / "packages"));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ SemVer version(const char* text) {
 
 std::string manifest_text(const std::string& version, const std::string& platform = "linux") {
     return R"({"version":")" + version + R"(","notes":"Fixes","pub_date":"2026-12-01T08:00:00Z",)"
-           R"("platforms":{")" + platform + R"(":{"url":"https://updates.test/zorvik-)" + version +
+           R"("platforms":{")" + platform + R"(":{"url":"https://updates.test/sample-)" + version +
            R"(","signature":"c2lnbmF0dXJl"}}})";
 }
 
@@ -35,7 +35,7 @@ TEST(UpdaterManifest, ReadsTheFieldsAndDecidesAgainstTheRunningVersion) {
         ASSERT_TRUE(manifest.ok()) << c.offered << ": " << manifest.error().message;
         EXPECT_EQ(is_newer(manifest->version, running), c.newer) << c.offered;
         EXPECT_EQ(manifest->version_text, c.offered);
-        EXPECT_EQ(manifest->url, std::string("https://updates.test/zorvik-") + c.offered);
+        EXPECT_EQ(manifest->url, std::string("https://updates.test/sample-") + c.offered);
         EXPECT_EQ(manifest->signature, "c2lnbmF0dXJl");
         EXPECT_EQ(manifest->notes, "Fixes");
         EXPECT_EQ(manifest->pub_date, "2026-12-01T08:00:00Z");
@@ -104,8 +104,8 @@ TEST(UpdaterManifest, NotesAndDateAreOptional) {
 
 TEST(UpdaterEndpoint, PutsTheValuesInPlaceOfTheirNames) {
     const std::map<std::string, std::string> values{{"target", "linux"}, {"current_version", "1.1.8"}, {"arch", "x86_64"}};
-    EXPECT_EQ(expand_endpoint("https://h/zorvik-desk/latest_{{target}}.json", values),
-              "https://h/zorvik-desk/latest_linux.json");
+    EXPECT_EQ(expand_endpoint("https://h/sample-desk/latest_{{target}}.json", values),
+              "https://h/sample-desk/latest_linux.json");
     EXPECT_EQ(expand_endpoint("https://h/{{target}}/{{arch}}/{{current_version}}?t={{target}}", values),
               "https://h/linux/x86_64/1.1.8?t=linux");
     EXPECT_EQ(expand_endpoint("https://h/{{other}}/{{target", values), "https://h/{{other}}/{{target");

@@ -20,7 +20,7 @@ protected:
         std::mt19937 random(42);
         std::string content(200'000, '\0');
         for (auto& c : content) c = static_cast<char>(random());
-        package_path_ = new fs::path(*dir_ / "zorvik-1.2.0");
+        package_path_ = new fs::path(*dir_ / "sample-1.2.0");
         write_bytes(*package_path_, content);
     }
     static void TearDownTestSuite() {
@@ -51,19 +51,52 @@ KeyPair* UpdaterSignature::trusted_ = nullptr;
 KeyPair* UpdaterSignature::other_ = nullptr;
 fs::path* UpdaterSignature::package_path_ = nullptr;
 
-TEST_F(UpdaterSignature, ThePublicKeySettingIsThe152CharacterFormOfTheKeyFile) {
+TEST_F(UpdaterSignature, ThePublicKeySettingIsTheBase64FormOfTheKeyFile) {
+    // 152 characters when the key id has 16 hex digits; the tool prints ids without leading zeros,
+    // so one key in sixteen or so gives a shorter file.
     const std::string setting = trusted_->pubkey_setting();
-    EXPECT_EQ(setting.size(), 152u);
+    const std::string file = read_text(trusted_->public_file);
+    EXPECT_EQ(setting, base64(file));
+    EXPECT_GE(setting.size(), 132u);
+    EXPECT_LE(setting.size(), 152u);
     const auto key = parse_public_key(setting);
     ASSERT_TRUE(key.ok()) << key.error().message;
     // The key id the tool writes into the file's comment is the one read from the key itself.
-    const std::string file = read_text(trusted_->public_file);
-    EXPECT_NE(file.find("minisign public key " + key_id_text(key->key_id)), std::string::npos) << file;
+    EXPECT_NE(file.find("minisign public key " + key_id_text(key->key_id) + "\n"), std::string::npos) << file;
     // The bare key line works too.
     const std::string line = file.substr(file.find('\n') + 1, 56);
     const auto bare = parse_public_key(line);
     ASSERT_TRUE(bare.ok()) << bare.error().message;
     EXPECT_EQ(bare->key, key->key);
+}
+
+TEST(UpdaterKeyId, IsPrintedAsTheToolPrintsItWithoutLeadingZeros) {
+    // The id is stored little-endian: the last byte is the most significant.
+    const struct {
+        KeyId id;
+        const char* text;
+    } cases[] = {
+        {{0x13, 0x6D, 0x96, 0xF3, 0xA0, 0x53, 0x71, 0xA0}, "A07153A0F3966D13"},
+        {{0x2F, 0x92, 0xA1, 0x56, 0xD2, 0xCA, 0x8F, 0x00}, "8FCAD256A1922F"},
+        {{0x0F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "F"},
+        {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(key_id_text(c.id), c.text);
+}
+
+TEST(UpdaterKeyId, AKeyFileWhoseIdHasLeadingZerosIsRead) {
+    // A key file as the tool writes it for an id with a zero top byte: 14 hex digits, 148 characters.
+    std::string raw = "Ed";
+    const KeyId id{0x2F, 0x92, 0xA1, 0x56, 0xD2, 0xCA, 0x8F, 0x00};
+    raw.append(id.begin(), id.end());
+    raw.append(32, '\x5A');
+    const std::string file = "untrusted comment: minisign public key 8FCAD256A1922F\n" + base64(raw) + "\n";
+    const std::string setting = base64(file);
+    EXPECT_EQ(setting.size(), 148u);
+    const auto key = parse_public_key(setting);
+    ASSERT_TRUE(key.ok()) << key.error().message;
+    EXPECT_EQ(key->key_id, id);
+    EXPECT_EQ(key_id_text(key->key_id), "8FCAD256A1922F");
 }
 
 TEST_F(UpdaterSignature, APackageTheToolSignedVerifies) {
@@ -73,7 +106,7 @@ TEST_F(UpdaterSignature, APackageTheToolSignedVerifies) {
         const auto signature = parse_signature(setting);
         ASSERT_TRUE(signature.ok()) << signature.error().message;
         EXPECT_EQ(signature->prehashed, !legacy);
-        EXPECT_EQ(signature->trusted_comment, "zorvik test");
+        EXPECT_EQ(signature->trusted_comment, "sample test");
         const auto verdict = verify(trusted_key(), signature.value(), data);
         EXPECT_TRUE(verdict.ok()) << (legacy ? "legacy: " : "prehashed: ") << verdict.error().message;
     }
@@ -118,9 +151,9 @@ TEST_F(UpdaterSignature, AnAlteredTrustedCommentIsRefused) {
     const auto data = read_bytes(*package_path_);
     trusted_->sign(*package_path_);
     std::string file = read_text(package_path_->string() + ".minisig");
-    const auto at = file.find("trusted comment: zorvik test");
+    const auto at = file.find("trusted comment: sample test");
     ASSERT_NE(at, std::string::npos);
-    file.replace(at, 28, "trusted comment: zorvik 9.9.9");
+    file.replace(at, 28, "trusted comment: sample 9.9.9");
     const auto verdict = check(base64(file), data);
     ASSERT_FALSE(verdict.ok());
     EXPECT_EQ(verdict.error().message, "the update signature's trusted comment is not signed by the update key");

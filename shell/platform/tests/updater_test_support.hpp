@@ -88,7 +88,7 @@ struct KeyPair {
     std::string pubkey_setting() const { return base64(read_text(public_file)); }
 
     // Signs `file` and returns the manifest's form: base64 of the signature file.
-    std::string sign(const fs::path& file, bool legacy = false, const std::string& comment = "zorvik test") const {
+    std::string sign(const fs::path& file, bool legacy = false, const std::string& comment = "sample test") const {
         const fs::path sig = file.string() + (legacy ? ".legacy.minisig" : ".minisig");
         run("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + quoted(secret_file) + " -m " + quoted(file) +
             " -x " + quoted(sig) + " -t '" + comment + "'");
@@ -101,10 +101,10 @@ class UpdaterFakeApp final : public platform::testing::FakeApp {
 public:
     UpdaterFakeApp(const std::vector<std::string>& endpoints, const std::string& pubkey) {
         AppContext& context = mutable_context();
-        context.config.identifier = "com.zorvik.app";
+        context.config.identifier = "com.sample.app";
         context.config.plugins["updater"] = Json{
             {"endpoints", endpoints}, {"pubkey", pubkey}, {"windows", {{"installMode", "passive"}}}};
-        context.package.name = "Zorvik";
+        context.package.name = "Sample";
         context.package.version.major = 1;
         context.package.version.minor = 1;
         context.package.version.patch = 8;
@@ -137,7 +137,7 @@ struct TestCertificates {
     static TestCertificates make(const fs::path& dir) {
         TestCertificates c{dir / "ca.pem",     dir / "ca.key",    dir / "server.pem",
                            dir / "server.key", dir / "other.pem", dir / "other.key"};
-        run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj '/CN=Zorvik updater test CA' -keyout " +
+        run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj '/CN=Sample updater test CA' -keyout " +
             quoted(c.ca_key) + " -out " + quoted(c.ca));
         const auto leaf = [&](const fs::path& cert, const fs::path& key, const std::string& cn, const std::string& san) {
             const fs::path csr = cert.string() + ".csr", ext = cert.string() + ".ext";
@@ -155,7 +155,7 @@ struct TestCertificates {
 
 // A file of tests/fixtures/updater, found by walking up from the test's source folder.
 inline fs::path fixture(const std::string& name) {
-    for (fs::path dir = ZORVIK_SOURCE_DIR; !dir.empty(); dir = dir.parent_path()) {
+    for (fs::path dir = TEST_SOURCE_DIR; !dir.empty(); dir = dir.parent_path()) {
         const fs::path candidate = dir / "tests" / "fixtures" / "updater" / name;
         if (fs::exists(candidate)) return candidate;
         if (dir == dir.parent_path()) break;

@@ -7,11 +7,12 @@ namespace zorvik {
 
 platform::WindowOptions start_window_options(bool signed_in) {
     platform::WindowOptions options;
-    options.label = signed_in ? "main" : "login";
-    options.url = signed_in ? "/" : "/login";
-    options.width = signed_in ? 1000 : 320;
-    options.height = signed_in ? 800 : 600;
-    options.resizable = signed_in;
+    const ConsoleWindow& window = signed_in ? kMainWindow : kLoginWindow;
+    options.label = window.label;
+    options.url = window.route;
+    options.width = window.width;
+    options.height = window.height;
+    options.resizable = window.resizable;
     options.decorations = false;  // the console draws its own title bar
     options.center = true;
     return options;

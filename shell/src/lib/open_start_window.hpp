@@ -1,10 +1,9 @@
 #pragma once
+#include "lib/console_windows.hpp"
 #include "platform/app.hpp"
 #include "platform/result.hpp"
 
 namespace zorvik {
-
-inline constexpr const char* kStoreFile = "app_data.json";
 
 // The window the shell starts with: "main" for a signed-in operator, "login" otherwise.
 platform::WindowOptions start_window_options(bool signed_in);

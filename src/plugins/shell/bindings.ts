@@ -1,6 +1,7 @@
 // The console's one way to the desktop shell. Everything here speaks the page API that the shell
-// injects as `window.__ZORVIK__`; in a plain browser that object is missing and every call rejects
-// with a `ShellUnavailableError`, so callers can log and carry on.
+// injects as the bridge global of ./protocol; in a plain browser that object is missing and every
+// call rejects with a `ShellUnavailableError`, so callers can log and carry on.
+import { CHANNEL_PREFIX, PAGE, command } from './protocol'
 
 export interface ShellMetadata {
   currentWindow: { label: string }
@@ -24,11 +25,10 @@ export interface ShellOsInfo {
   exe_extension: string
 }
 
-declare global {
-  interface Window {
-    __ZORVIK__?: ShellBridge
-    __ZORVIK_OS__?: ShellOsInfo
-  }
+type ShellGlobals = { [PAGE.bridge]?: ShellBridge; [PAGE.osInfo]?: ShellOsInfo }
+
+function globals(): ShellGlobals | undefined {
+  return typeof window === 'undefined' ? undefined : (window as unknown as ShellGlobals)
 }
 
 /** Raised for every call made outside the shell. */
@@ -50,7 +50,7 @@ export class ShellCommandError extends Error {
 }
 
 function bridge(): ShellBridge | undefined {
-  return typeof window === 'undefined' ? undefined : window.__ZORVIK__
+  return globals()?.[PAGE.bridge]
 }
 
 export function inShell(): boolean {
@@ -72,7 +72,7 @@ export async function invoke<T = unknown>(
 
 // ---- channels ---------------------------------------------------------------------------------
 
-/** A stream of messages from the shell, passed to a command as "__CHANNEL__:<id>". */
+/** A stream of messages from the shell, passed to a command as CHANNEL_PREFIX + its id. */
 export class Channel<T = unknown> {
   readonly id: number
   onmessage: (message: T) => void
@@ -85,7 +85,7 @@ export class Channel<T = unknown> {
   }
 
   toString(): string {
-    return `__CHANNEL__:${this.id}`
+    return `${CHANNEL_PREFIX}${this.id}`
   }
 
   toJSON(): string {
@@ -119,18 +119,18 @@ export const events = {
     target: EventTarget = { kind: 'Any' },
   ): Promise<UnlistenFn> {
     const b = bridge()
-    if (!b) throw new ShellUnavailableError('plugin:event|listen')
+    if (!b) throw new ShellUnavailableError(command('event', 'listen'))
     const callbackId = b.transformCallback(handler)
     let eventId: number
     try {
-      eventId = await invoke<number>('plugin:event|listen', { event, target, handler: callbackId })
+      eventId = await invoke<number>(command('event', 'listen'), { event, target, handler: callbackId })
     } catch (err) {
       b.unregisterCallback(callbackId)
       throw err
     }
     return async () => {
       b.unregisterCallback(callbackId)
-      await invoke('plugin:event|unlisten', { event, eventId })
+      await invoke(command('event', 'unlisten'), { event, eventId })
     }
   },
 
@@ -147,15 +147,15 @@ export const events = {
   },
 
   async unlisten(event: string, eventId: number): Promise<void> {
-    await invoke('plugin:event|unlisten', { event, eventId })
+    await invoke(command('event', 'unlisten'), { event, eventId })
   },
 
   async emit(event: string, payload?: unknown): Promise<void> {
-    await invoke('plugin:event|emit', { event, payload })
+    await invoke(command('event', 'emit'), { event, payload })
   },
 
   async emitTo(target: string | EventTarget, event: string, payload?: unknown): Promise<void> {
-    await invoke('plugin:event|emit_to', { target, event, payload })
+    await invoke(command('event', 'emit_to'), { target, event, payload })
   },
 }
 
@@ -172,37 +172,37 @@ export class ShellStoreHandle {
   constructor(readonly rid: number) {}
 
   static async load(path: string, options?: StoreLoadOptions): Promise<ShellStoreHandle> {
-    const rid = await invoke<number>('plugin:store|load', options ? { path, options } : { path })
+    const rid = await invoke<number>(command('store', 'load'), options ? { path, options } : { path })
     return new ShellStoreHandle(rid)
   }
 
   async get<T = unknown>(key: string): Promise<T | undefined> {
-    const [value, exists] = await invoke<[T, boolean]>('plugin:store|get', { rid: this.rid, key })
+    const [value, exists] = await invoke<[T, boolean]>(command('store', 'get'), { rid: this.rid, key })
     return exists ? value : undefined
   }
 
   async set(key: string, value: unknown): Promise<void> {
-    await invoke('plugin:store|set', { rid: this.rid, key, value })
+    await invoke(command('store', 'set'), { rid: this.rid, key, value })
   }
 
   async delete(key: string): Promise<boolean> {
-    return invoke<boolean>('plugin:store|delete', { rid: this.rid, key })
+    return invoke<boolean>(command('store', 'delete'), { rid: this.rid, key })
   }
 
   async has(key: string): Promise<boolean> {
-    return invoke<boolean>('plugin:store|has', { rid: this.rid, key })
+    return invoke<boolean>(command('store', 'has'), { rid: this.rid, key })
   }
 
   async keys(): Promise<string[]> {
-    return invoke<string[]>('plugin:store|keys', { rid: this.rid })
+    return invoke<string[]>(command('store', 'keys'), { rid: this.rid })
   }
 
   async clear(): Promise<void> {
-    await invoke('plugin:store|clear', { rid: this.rid })
+    await invoke(command('store', 'clear'), { rid: this.rid })
   }
 
   async save(): Promise<void> {
-    await invoke('plugin:store|save', { rid: this.rid })
+    await invoke(command('store', 'save'), { rid: this.rid })
   }
 }
 
@@ -234,9 +234,9 @@ export interface WebviewWindowOptions {
 }
 
 /** A window command that takes only the window's label and answers nothing. */
-function onWindow(command: string): (label: string) => Promise<void> {
+function onWindow(name: string): (label: string) => Promise<void> {
   return async (label) => {
-    await invoke(`plugin:window|${command}`, { label })
+    await invoke(command('window', name), { label })
   }
 }
 
@@ -246,10 +246,10 @@ export const windows = {
     return bridge()?.metadata?.currentWindow?.label
   },
   async create(options: WebviewWindowOptions): Promise<void> {
-    await invoke('plugin:webview|create_webview_window', { options: { ...options } })
+    await invoke(command('webview', 'create_webview_window'), { options: { ...options } })
   },
   getAll(): Promise<string[]> {
-    return invoke<string[]>('plugin:window|get_all_windows', {})
+    return invoke<string[]>(command('window', 'get_all_windows'), {})
   },
   close: onWindow('close'),
   hide: onWindow('hide'),
@@ -280,12 +280,12 @@ export type DownloadEvent =
 export const updater = {
   /** Resolves with the listed newer version, or null when there is none. */
   check(options: { target?: string; timeout?: number; headers?: Record<string, string> } = {}): Promise<UpdateInfo | null> {
-    return invoke<UpdateInfo | null>('plugin:updater|check', { ...options })
+    return invoke<UpdateInfo | null>(command('updater', 'check'), { ...options })
   },
   async download(rid: number, onEvent: (e: DownloadEvent) => void = () => {}): Promise<void> {
     const channel = new Channel<DownloadEvent>(onEvent)
     try {
-      await invoke('plugin:updater|download', { rid, onEvent: channel.toString() })
+      await invoke(command('updater', 'download'), { rid, onEvent: channel.toString() })
     } finally {
       channel.close()
     }
@@ -293,13 +293,13 @@ export const updater = {
   async downloadAndInstall(rid: number, onEvent: (e: DownloadEvent) => void = () => {}): Promise<void> {
     const channel = new Channel<DownloadEvent>(onEvent)
     try {
-      await invoke('plugin:updater|download_and_install', { rid, onEvent: channel.toString() })
+      await invoke(command('updater', 'download_and_install'), { rid, onEvent: channel.toString() })
     } finally {
       channel.close()
     }
   },
   async install(rid: number): Promise<void> {
-    await invoke('plugin:updater|install', { rid })
+    await invoke(command('updater', 'install'), { rid })
   },
 }
 
@@ -307,23 +307,23 @@ export const updater = {
 
 export const processes = {
   async exit(code = 0): Promise<void> {
-    await invoke('plugin:process|exit', { code })
+    await invoke(command('process', 'exit'), { code })
   },
   async restart(): Promise<void> {
-    await invoke('plugin:process|restart', {})
+    await invoke(command('process', 'restart'), {})
   },
 }
 
 export const opener = {
   async openUrl(url: string, withApp?: string): Promise<void> {
-    await invoke('plugin:opener|open_url', withApp ? { url, with: withApp } : { url })
+    await invoke(command('opener', 'open_url'), withApp ? { url, with: withApp } : { url })
   },
 }
 
 export const os = {
   /** The operating-system description the shell publishes, or undefined outside the shell. */
   info(): ShellOsInfo | undefined {
-    return typeof window === 'undefined' ? undefined : window.__ZORVIK_OS__
+    return globals()?.[PAGE.osInfo]
   },
   /** "windows", "linux", "macos", ...; rejects outside the shell. */
   async platform(): Promise<string> {

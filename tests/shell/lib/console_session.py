@@ -8,24 +8,11 @@ import os
 import signal
 import subprocess
 import sys
-import time
 import urllib.request
 
 REPO = os.environ.get("ZORVIK_REPO_DIR", ".")
 sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
-from zshell import ShellError, click, stop_process  # noqa: E402
-
-
-def until(fn, what, timeout=30.0):
-    """Polls `fn` until it returns something true, which it returns; fails after `timeout` s."""
-    end = time.monotonic() + timeout
-    while True:
-        v = fn()
-        if v:
-            return v
-        if time.monotonic() > end:
-            raise ShellError(f"timed out after {timeout}s waiting for {what}")
-        time.sleep(0.1)
+from zshell import ShellError, click, stop_process, until  # noqa: E402,F401  (until: used by the tests)
 
 
 def _start_child(argv, ready):

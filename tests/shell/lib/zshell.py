@@ -2,7 +2,7 @@
 """Drives the Zorvik test shell from X11 tests: start it with private home and data folders, wait
 for the lines it prints, send control commands, click with xdotool. Standard library only.
 
-Python tests use the Shell class; bash tests use the command line (see shell.sh and README.md).
+Tests use the Shell class (see README.md).
 """
 import json
 import os
@@ -117,17 +117,6 @@ def alive(pid):
         return False
 
 
-def send(fifo, command, log_path, timeout=30.0, pid=None):
-    cid = time.time_ns()
-    command = dict(command, id=cid)
-    with open(fifo, "w", encoding="utf-8") as f:
-        f.write(json.dumps(command) + "\n")
-    rep = wait_reply(log_path, cid, timeout, pid)
-    if not rep.get("ok"):
-        raise ShellError(f"command {command.get('cmd')} failed: {rep.get('error')}")
-    return rep.get("value")
-
-
 def png_pixels(path):
     """Decodes an 8-bit RGB or RGBA, non-interlaced PNG (as the shell writes them):
     returns (width, height, channels, rows) with rows a list of bytes objects."""
@@ -184,6 +173,31 @@ def png_colours(path, step=4):
         for x in range(0, width, step):
             seen.add(row[x * channels:x * channels + 3])
     return len(seen)
+
+
+def visible_windows(pid):
+    """The visible X windows of process `pid`: a list of {id, x, y, width, height}."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], capture_output=True, text=True)
+    found = []
+    for wid in out.stdout.split():
+        geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], capture_output=True, text=True)
+        values = dict(line.split("=", 1) for line in geo.stdout.split() if "=" in line)
+        if {"X", "Y", "WIDTH", "HEIGHT"} <= values.keys():
+            found.append({"id": wid, "x": int(values["X"]), "y": int(values["Y"]),
+                          "width": int(values["WIDTH"]), "height": int(values["HEIGHT"])})
+    return found
+
+
+def until(predicate, what, timeout=30.0, step=0.1):
+    """Polls `predicate` until it returns a true value (returned), or fails naming `what`."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise ShellError(f"timed out waiting for {what}")
+        time.sleep(step)
 
 
 def xdotool(*args):
@@ -257,6 +271,13 @@ class Shell:
             raise ShellError(f"command {cmd} failed: {rep.get('error')}")
         return rep.get("value")
 
+    def start_login(self, timeout=60.0):
+        """The usual opening: waits for the window "login" (no store file) to be mapped and its page
+        loaded; returns the window-mapped event."""
+        mapped = self.wait(type="window-mapped", label="login", timeout=timeout)
+        self.wait(type="load", label="login", phase="finished", timeout=timeout)
+        return mapped
+
     def eval(self, window, js, timeout=30.0):
         """Runs `js` as the body of an async function in the window's page; returns its JSON value."""
         return self.cmd("eval", timeout=timeout, window=window, js=js)
@@ -300,50 +321,3 @@ class Shell:
             sys.stderr.write("---- shell stdout ----\n" + "\n".join(self.lines()[-80:]) + "\n")
             sys.stderr.write("---- shell stderr ----\n" + self.stderr()[-6000:] + "\n")
         self.cleanup()
-
-
-def main(argv):
-    """Command line used by shell.sh:
-    wait LOG [--since N] [--timeout S] [--pid P] key=value...   prints the event's JSON
-    send FIFO LOG JSON [--timeout S] [--pid P]                   prints the reply's value as JSON
-    count LOG                                                   prints the number of lines so far
-    """
-    if not argv:
-        print(main.__doc__, file=sys.stderr)
-        return 2
-    op, rest = argv[0], argv[1:]
-    opts = {"--since": 0, "--timeout": 30.0, "--pid": None}
-    pos = []
-    i = 0
-    while i < len(rest):
-        if rest[i] in opts:
-            opts[rest[i]] = rest[i + 1]
-            i += 2
-        else:
-            pos.append(rest[i])
-            i += 1
-    pid = int(opts["--pid"]) if opts["--pid"] else None
-    try:
-        if op == "wait":
-            want = {}
-            for kv in pos[1:]:
-                k, _, v = kv.partition("=")
-                want[k] = v
-            ev = wait_event(pos[0], want, float(opts["--timeout"]), int(opts["--since"]), pid)
-            print(json.dumps(ev))
-        elif op == "send":
-            value = send(pos[0], json.loads(pos[2]), pos[1], float(opts["--timeout"]), pid)
-            print(json.dumps(value))
-        elif op == "count":
-            print(len(read_lines(pos[0])))
-        else:
-            print(main.__doc__, file=sys.stderr)
-            return 2
-    except ShellError as e:
-        print(f"zshell: {e}", file=sys.stderr)
-        return 1
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))

@@ -17,6 +17,10 @@ namespace platform {
 class Service;
 class App;
 
+// The folder inside App::app_data_dir() where the web engine keeps its own data (local storage,
+// caches); no service writes there.
+inline constexpr std::string_view kWebEngineDataFolder = "webview";
+
 struct WindowOptions {
     std::string label;
     std::string url = "/";  // application path served from the asset table (or an http(s) URL)

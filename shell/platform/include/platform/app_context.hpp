@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/asset_source.hpp"
+#include "platform/identity.hpp"
 #include "platform/json.hpp"
 #include "platform/permissions.hpp"
 #include "platform/semver.hpp"
@@ -74,6 +75,7 @@ struct PackageRecord {
 };
 
 struct AppContext {
+    Identity identity;  // the names the platform uses for the application
     ShellConfig config;
     PackageRecord package;
     std::optional<std::vector<std::uint8_t>> app_icon;

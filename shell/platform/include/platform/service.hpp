@@ -1,6 +1,7 @@
 #pragma once
 // A named group of commands ("plugin:<name>|<command>") with an optional page script.
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/invoke.hpp"
@@ -20,6 +21,8 @@ public:
     // Answer the call (now or later through call.responder) and return true,
     // or return false when this service has no such command ("Command <action> not found").
     virtual bool handle(App& app, Invoke& call) = 0;
+    // The commands handle() answers (each has an entry in the service's permission manifest).
+    virtual std::vector<std::string> commands() const { return {}; }
     // Called once on the main thread right before the process ends (exit or restart): the last
     // chance to write what the service still holds.
     virtual void on_exit(App&) {}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/permissions.hpp"
 #include "platform/service.hpp"
 
 namespace platform::services {
@@ -19,5 +20,9 @@ std::unique_ptr<Service> opener();
 std::unique_ptr<Service> dialog();
 std::unique_ptr<Service> updater();
 std::unique_ptr<Service> store();
+
+// The permission catalogue of every service above, one manifest per service ("core:window",
+// "fs", …; "core" bundles the core services' default sets), each built beside its service.
+ManifestMap manifests();
 
 }  // namespace platform::services

@@ -36,9 +36,11 @@ struct StoreOptions {
 
 class StoreService : public Service {
 public:
-    // Resolves `path` against the application's data folder; returns the store already held for
-    // that path, or creates it and loads the file (a missing or unreadable file, or one that is
-    // not a JSON object, leaves it empty).
+    // Resolves `path` against the application's data folder (never into the web view's own data
+    // folder); returns the store already held for that path, or creates it and loads the file. A
+    // missing file leaves it empty; a file that cannot be used as a store (unreadable, not a
+    // regular file, a link, too large, not a JSON object, too deeply nested) is renamed aside as
+    // "<name>.corrupt-<time>" with a line on standard error, and the store starts empty.
     virtual Result<std::shared_ptr<Store>> load(App& app, std::string_view path, const StoreOptions& options = {}) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "bridge/bridge_script.hpp"
 
 #include "platform/json.hpp"
+#include "bridge/page_script.hpp"
 
 namespace platform::bridge {
 
@@ -10,8 +11,8 @@ namespace {
 // other origins cannot reach it, and only this document's calls carry it.
 constexpr const char* kBridge = R"JS(
 "use strict";
-if (window.__ZORVIK__) return;
-const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zorvik;
+if (window[config.bridge]) return;
+const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers[config.handler];
 if (!handler) return;
 const post = handler.postMessage.bind(handler);
 const token = config.token;
@@ -51,6 +52,7 @@ function invoke(cmd, args = {}) {
     post(text).then(
       (reply) => {
         if (gone) return;
+        if (reply && typeof reply === "object" && typeof reply.error === "string") { reject(reply.error); return; }
         if (typeof reply !== "string") { resolve(null); return; }
         let value;
         try { value = JSON.parse(reply); } catch (e) { reject("malformed reply from the shell"); return; }
@@ -85,32 +87,35 @@ const metadata = Object.freeze({
   currentWebview: Object.freeze({ windowLabel: config.window, label: config.webview }),
 });
 const api = Object.freeze({ invoke, transformCallback, unregisterCallback, metadata });
-Object.defineProperty(window, "__ZORVIK__", { value: api, writable: false, configurable: false, enumerable: false });
-Object.defineProperty(window, "__ZORVIK_IPC__", { value: dispatch, writable: false, configurable: false, enumerable: false });
+Object.defineProperty(window, config.bridge, { value: api, writable: false, configurable: false, enumerable: false });
+Object.defineProperty(window, config.dispatch, { value: dispatch, writable: false, configurable: false, enumerable: false });
 
-// Drag region: a main-button press on [data-zorvik-drag-region] (not under [data-zorvik-no-drag]
-// inside it) moves the window; the shell checks that the button is still down.
+// Drag region: a main-button press on an element with the drag attribute (not under one with the
+// no-drag attribute inside it) moves the window; the shell checks that the button is still down.
 document.addEventListener("mousedown", (e) => {
   if (e.button !== 0 || !(e.target instanceof Element)) return;
-  const region = e.target.closest("[data-zorvik-drag-region]");
+  const region = e.target.closest("[" + config.drag + "]");
   if (!region) return;
-  const noDrag = e.target.closest("[data-zorvik-no-drag]");
+  const noDrag = e.target.closest("[" + config.noDrag + "]");
   if (noDrag && region.contains(noDrag)) return;
   e.preventDefault();
   invoke("plugin:window|start_dragging", { label: config.window }).catch(() => {});
 }, true);
 )JS";
 
-std::string literal(const Json& value) {
-    // ASCII-only JSON is a valid script literal (no raw U+2028/U+2029, no closing tags matter here).
-    return value.dump(-1, ' ', /*ensure_ascii=*/true, Json::error_handler_t::replace);
-}
-
 }  // namespace
 
-std::string bridge_script(const std::string& token, const std::string& window_label, const std::string& webview_label) {
-    const Json config{{"token", token}, {"window", window_label}, {"webview", webview_label}};
-    return std::string("(function (config) {") + kBridge + "})(" + literal(config) + ");\n";
+std::string bridge_script(const Identity& names, const std::string& token, const std::string& window_label,
+                          const std::string& webview_label) {
+    const Json config{{"token", token},
+                      {"window", window_label},
+                      {"webview", webview_label},
+                      {"bridge", names.bridge_global},
+                      {"dispatch", names.dispatch_global},
+                      {"handler", names.message_handler},
+                      {"drag", names.drag_attribute},
+                      {"noDrag", names.no_drag_attribute}};
+    return std::string("(function (config) {") + kBridge + "})(" + js_literal(config) + ");\n";
 }
 
 }  // namespace platform::bridge

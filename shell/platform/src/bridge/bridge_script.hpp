@@ -1,11 +1,15 @@
 #pragma once
 // The page script that every page the shell serves gets first, at document start: it defines
-// window.__ZORVIK__ (invoke, transformCallback, unregisterCallback, metadata) and the drag region.
+// the bridge global (invoke, transformCallback, unregisterCallback, metadata), the dispatch
+// function the shell calls, and the drag region, all under the application's names.
 #include <string>
+
+#include "platform/identity.hpp"
 
 namespace platform::bridge {
 
-// `token` is the window's secret that every call carries; the labels become __ZORVIK__.metadata.
-std::string bridge_script(const std::string& token, const std::string& window_label, const std::string& webview_label);
+// `token` is the window's secret that every call carries; the labels become the bridge's metadata.
+std::string bridge_script(const Identity& names, const std::string& token, const std::string& window_label,
+                          const std::string& webview_label);
 
 }  // namespace platform::bridge

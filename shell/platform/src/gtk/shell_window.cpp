@@ -3,16 +3,17 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "gtk/observer.hpp"
 #include "gtk/pixbuf.hpp"
-#include "gtk/scheme.hpp"
 #include "gtk/web_context.hpp"
+#include "bridge/page_script.hpp"
 
 namespace platform::gtk {
 
 namespace {
-constexpr const char* kHandler = "zorvik";
+constexpr const char* kImplKey = "shell-window-impl";  // the view's weak pointer to its Impl
 std::vector<ShellWindow*>& registry() {
     static std::vector<ShellWindow*> windows;
     return windows;
@@ -22,6 +23,7 @@ std::vector<ShellWindow*>& registry() {
 struct ShellWindow::Impl {
     WindowHost* host = nullptr;
     ShellWindow* owner = nullptr;
+    Identity names;
     WindowOptions options;
     std::string token;
     GtkWindow* window = nullptr;  // null once destroyed
@@ -100,13 +102,19 @@ public:
             impl->held.push_back(reply);
             return;
         }
-        if (ok) {
-            JSCValue* value = jsc_value_new_string(js_, text.c_str());
-            webkit_script_message_reply_return_value(reply, value);
-            g_object_unref(value);
-        } else {
-            webkit_script_message_reply_return_error_message(reply, text.c_str());
+        // Texts go with their length (a command name may hold a NUL). A failure travels as
+        // { error: text } because the error-message reply only takes a C string.
+        GBytes* bytes = g_bytes_new(text.data(), text.size());
+        JSCValue* string = jsc_value_new_string_from_bytes(js_, bytes);
+        g_bytes_unref(bytes);
+        JSCValue* value = string;
+        if (!ok) {
+            value = jsc_value_new_object(js_, nullptr, nullptr);
+            jsc_value_object_set_property(value, "error", string);
+            g_object_unref(string);
         }
+        webkit_script_message_reply_return_value(reply, value);
+        g_object_unref(value);
         webkit_script_message_reply_unref(reply);
     }
 
@@ -126,14 +134,16 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     if (!impl || !impl->view || !impl->owner) return FALSE;
     PageMessage message;
     if (jsc_value_is_string(value)) {
-        char* text = jsc_value_to_string(value);
-        message.text = text ? text : "";
-        g_free(text);
+        GBytes* bytes = jsc_value_to_string_as_bytes(value);
+        gsize size = 0;
+        const auto* data = static_cast<const char*>(bytes ? g_bytes_get_data(bytes, &size) : nullptr);
+        message.text.assign(data ? data : "", data ? size : 0);
+        if (bytes) g_bytes_unref(bytes);
     } else {
         message.text = "\x01";  // not text: the envelope parser refuses it
     }
     message.uri = impl->committed_uri;
-    message.shell_page = is_shell_uri(impl->committed_uri);
+    message.shell_page = impl->names.is_own_uri(impl->committed_uri);
     message.reply = std::make_unique<Reply>(reply, jsc_value_get_context(value), impl, impl->generation);
     impl->host->on_page_message(*impl->owner, std::move(message));
     return TRUE;
@@ -149,14 +159,21 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+    std::string uri = webkit_uri_request_get_uri(request);
+    if (impl->committed_once && !impl->pass_next && impl->names.is_own_uri(impl->committed_uri) && !impl->names.is_own_uri(uri)) {
+        // A page (or a frame inside it) may not take the window away from the application's own
+        // pages: only the shell's own loads (start, windows the application opened) leave them.
+        webkit_policy_decision_ignore(decision);
+        if (Observer* o = observer()) o->navigation_refused(*impl->owner, uri);
+        return TRUE;
+    }
     if (!webkit_response_policy_decision_is_mime_type_supported(response)) return FALSE;
     if (!impl->committed_once || impl->pass_next) {
         impl->pass_next = false;
         return FALSE;
     }
     // A new top-level document after the first: load it in a fresh web process instead.
-    WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
-    std::string uri = webkit_uri_request_get_uri(request);
     impl->bump();
     webkit_policy_decision_ignore(decision);
     // After this signal returns: the decision has to be taken before the process goes.
@@ -164,7 +181,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
         std::weak_ptr<Impl> impl;
         std::string uri;
     };
-    auto* task = new Respawn{*weak_of(g_object_get_data(G_OBJECT(impl->view), "zorvik-impl")), std::move(uri)};
+    auto* task = new Respawn{*weak_of(g_object_get_data(G_OBJECT(impl->view), kImplKey)), std::move(uri)};
     g_idle_add_full(
         G_PRIORITY_HIGH_IDLE,
         [](gpointer p) -> gboolean {
@@ -260,6 +277,7 @@ Error closed_error(const std::string& label) { return Error{"window " + label + 
 Result<std::shared_ptr<ShellWindow>> ShellWindow::create(WebContext& context, WindowHost& host, WindowSetup setup) {
     auto impl = std::make_shared<Impl>();
     impl->host = &host;
+    impl->names = setup.identity;
     impl->options = setup.options;
     impl->token = setup.token;
     std::shared_ptr<ShellWindow> self(new ShellWindow(impl));
@@ -268,7 +286,8 @@ Result<std::shared_ptr<ShellWindow>> ShellWindow::create(WebContext& context, Wi
 
     // Content manager: the channel and the page scripts, for shell pages in the top frame only.
     impl->content = webkit_user_content_manager_new();
-    const gchar* allow[] = {"zorvik://*/*", nullptr};
+    const std::string own_pages = impl->names.scheme + "://*/*";
+    const gchar* allow[] = {own_pages.c_str(), nullptr};
     for (const auto& source : setup.scripts) {
         WebKitUserScript* script =
             webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -276,17 +295,19 @@ Result<std::shared_ptr<ShellWindow>> ShellWindow::create(WebContext& context, Wi
         webkit_user_content_manager_add_script(impl->content, script);
         webkit_user_script_unref(script);
     }
-    if (!webkit_user_content_manager_register_script_message_handler_with_reply(impl->content, kHandler, nullptr))
+    const std::string& handler = impl->names.message_handler;
+    if (!webkit_user_content_manager_register_script_message_handler_with_reply(impl->content, handler.c_str(), nullptr))
         return Error{"cannot register the message channel of window " + o.label};
     auto* weak = new std::weak_ptr<Impl>(impl);
-    g_signal_connect_data(impl->content, "script-message-with-reply-received::zorvik", G_CALLBACK(on_message), weak,
+    const std::string signal = "script-message-with-reply-received::" + handler;
+    g_signal_connect_data(impl->content, signal.c_str(), G_CALLBACK(on_message), weak,
                           [](gpointer p, GClosure*) { delete weak_of(p); }, GConnectFlags(0));
 
     auto* web_context = static_cast<WebKitWebContext*>(context.native());
     const gboolean automated = observer() && observer()->automation();
     impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                                               impl->content, "is-controlled-by-automation", automated, nullptr));
-    g_object_set_data_full(G_OBJECT(impl->view), "zorvik-impl", new std::weak_ptr<Impl>(impl),
+    g_object_set_data_full(G_OBJECT(impl->view), kImplKey, new std::weak_ptr<Impl>(impl),
                            [](gpointer p) { delete weak_of(p); });
     WebKitSettings* settings = webkit_web_view_get_settings(impl->view);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -358,85 +379,95 @@ bool ShellWindow::alive() const { return impl_->window != nullptr; }
 void* ShellWindow::native_view() const { return impl_->view; }
 void* ShellWindow::native_window() const { return impl_->window; }
 
-#define ZORVIK_REQUIRE_WINDOW() \
-    if (!impl_->window) return closed_error(label())
+// Runs `act` on the native window, or tells that the window is closed.
+template <typename Act>
+Result<void> with_window(const ShellWindow::Impl& impl, Act&& act) {
+    if (!impl.window) return closed_error(impl.options.label);
+    if constexpr (std::is_void_v<std::invoke_result_t<Act, GtkWindow*>>) {
+        act(impl.window);
+        return ok();
+    } else {
+        return act(impl.window);
+    }
+}
 
 Result<void> ShellWindow::show() {
-    ZORVIK_REQUIRE_WINDOW();
-    gtk_widget_show(GTK_WIDGET(impl_->window));
-    return ok();
+    return with_window(*impl_, [&](GtkWindow* w) {
+        gtk_widget_show(GTK_WIDGET(w));
+    });
 }
 
 Result<void> ShellWindow::hide() {
-    ZORVIK_REQUIRE_WINDOW();
-    gtk_widget_hide(GTK_WIDGET(impl_->window));
-    return ok();
+    return with_window(*impl_, [&](GtkWindow* w) {
+        gtk_widget_hide(GTK_WIDGET(w));
+    });
 }
 
 Result<void> ShellWindow::set_focus() {
-    ZORVIK_REQUIRE_WINDOW();
-    gtk_window_present(impl_->window);
-    return ok();
+    return with_window(*impl_, [&](GtkWindow* w) {
+        gtk_window_present(w);
+    });
 }
 
 Result<void> ShellWindow::minimize() {
-    ZORVIK_REQUIRE_WINDOW();
-    gtk_window_iconify(impl_->window);
-    return ok();
+    return with_window(*impl_, [&](GtkWindow* w) {
+        gtk_window_iconify(w);
+    });
 }
 
 Result<void> ShellWindow::unminimize() {
-    ZORVIK_REQUIRE_WINDOW();
-    gtk_window_deiconify(impl_->window);
-    return ok();
+    return with_window(*impl_, [&](GtkWindow* w) {
+        gtk_window_deiconify(w);
+    });
 }
 
 Result<void> ShellWindow::maximize() {
-    ZORVIK_REQUIRE_WINDOW();
-    gtk_window_maximize(impl_->window);
-    return ok();
+    return with_window(*impl_, [&](GtkWindow* w) {
+        gtk_window_maximize(w);
+    });
 }
 
 Result<void> ShellWindow::toggle_maximize() {
-    ZORVIK_REQUIRE_WINDOW();
-    if (gtk_window_is_maximized(impl_->window)) gtk_window_unmaximize(impl_->window);
-    else gtk_window_maximize(impl_->window);
-    return ok();
+    return with_window(*impl_, [&](GtkWindow* w) {
+        if (gtk_window_is_maximized(w)) gtk_window_unmaximize(w);
+        else gtk_window_maximize(w);
+    });
 }
 
 Result<void> ShellWindow::close() {
-    ZORVIK_REQUIRE_WINDOW();
-    gtk_widget_destroy(GTK_WIDGET(impl_->window));  // "destroy" removes it from the shell
-    return ok();
+    return with_window(*impl_, [&](GtkWindow* w) {
+        gtk_widget_destroy(GTK_WIDGET(w));  // "destroy" removes it from the shell
+    });
 }
 
 Result<void> ShellWindow::start_dragging() {
-    ZORVIK_REQUIRE_WINDOW();
-    const auto& press = impl_->press;
-    if (press.button == 0) return Error{"no mouse button press to drag with"};
-    // The call may arrive after the button was let go; a move started then would stick to the pointer.
-    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(impl_->window));
-    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(impl_->window));
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-    GdkModifierType mask = GdkModifierType(0);
-    gdk_window_get_device_position(gdk_window, pointer, nullptr, nullptr, &mask);
-    const guint button_mask = press.button == 1 ? GDK_BUTTON1_MASK : press.button == 2 ? GDK_BUTTON2_MASK : GDK_BUTTON3_MASK;
-    if (!(mask & button_mask)) return Error{"the mouse button is already released"};
-    gtk_window_begin_move_drag(impl_->window, static_cast<gint>(press.button), static_cast<gint>(press.x_root),
-                               static_cast<gint>(press.y_root), press.time);
-    return ok();
+    return with_window(*impl_, [&](GtkWindow* w) -> Result<void> {
+        const auto& press = impl_->press;
+        if (press.button == 0) return Error{"no mouse button press to drag with"};
+        // The call may arrive after the button was let go; a move started then would stick to the pointer.
+        GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(w));
+        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(w));
+        GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+        GdkModifierType mask = GdkModifierType(0);
+        gdk_window_get_device_position(gdk_window, pointer, nullptr, nullptr, &mask);
+        const guint button_mask = press.button == 1 ? GDK_BUTTON1_MASK : press.button == 2 ? GDK_BUTTON2_MASK : GDK_BUTTON3_MASK;
+        if (!(mask & button_mask)) return Error{"the mouse button is already released"};
+        gtk_window_begin_move_drag(w, static_cast<gint>(press.button), static_cast<gint>(press.x_root),
+                                   static_cast<gint>(press.y_root), press.time);
+        return ok();
+    });
 }
 
 Result<void> ShellWindow::set_always_on_top(bool on) {
-    ZORVIK_REQUIRE_WINDOW();
-    gtk_window_set_keep_above(impl_->window, on);
-    return ok();
+    return with_window(*impl_, [&](GtkWindow* w) {
+        gtk_window_set_keep_above(w, on);
+    });
 }
 
 Result<void> ShellWindow::set_position(int x, int y) {
-    ZORVIK_REQUIRE_WINDOW();
-    gtk_window_move(impl_->window, x, y);
-    return ok();
+    return with_window(*impl_, [&](GtkWindow* w) {
+        gtk_window_move(w, x, y);
+    });
 }
 
 Json ShellWindow::geometry() const {
@@ -489,7 +520,8 @@ void ShellWindow::call_page(std::uint64_t generation, std::uint64_t callback, co
     g_variant_dict_insert(&dict, "message", "s", json.c_str());
     GVariant* args = g_variant_dict_end(&dict);
     // Arguments travel as values, never spliced into the script text.
-    webkit_web_view_call_async_javascript_function(impl_->view, "window.__ZORVIK_IPC__(id, message);", -1, args,
+    const std::string body = "window[" + bridge::js_literal(impl_->names.dispatch_global) + "](id, message);";
+    webkit_web_view_call_async_javascript_function(impl_->view, body.c_str(), -1, args,
                                                    nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -39,6 +39,7 @@ public:
 };
 
 struct WindowSetup {
+    Identity identity;                 // scheme, message handler and dispatch function of the pages
     WindowOptions options;
     std::string uri;                   // resolved start URI
     std::string token;                 // the secret the bridge puts into every call

@@ -10,6 +10,10 @@ G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
 namespace platform::gtk {
 
+namespace {
+constexpr const char* kMenuIdKey = "menu-item-id";  // each menu item's identifier
+}  // namespace
+
 struct Tray::Impl {
     App* app = nullptr;
     TrayOptions options;
@@ -34,8 +38,10 @@ struct Tray::Impl {
         ev.button = e->button == 3 ? TrayEvent::Button::Right : e->button == 2 ? TrayEvent::Button::Middle
                                                                                : TrayEvent::Button::Left;
         ev.state = e->type == GDK_BUTTON_RELEASE ? TrayEvent::State::Up : TrayEvent::State::Down;
-        ev.x = e->x_root;
-        ev.y = e->y_root;
+        // GDK reports logical pixels; the event carries the screen's physical pixels.
+        const int scale = e->window ? gdk_window_get_scale_factor(e->window) : 1;
+        ev.x = e->x_root * scale;
+        ev.y = e->y_root * scale;
         GdkRectangle area{};
         if (gtk_status_icon_get_geometry(icon, nullptr, &area, nullptr)) {
             ev.rect.x = area.x;
@@ -93,7 +99,7 @@ void on_embedded(GObject* icon, GParamSpec*, gpointer) {
 
 void on_item(GtkMenuItem* item, gpointer data) {
     auto* impl = static_cast<Tray::Impl*>(data);
-    const auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "zorvik-menu-id"));
+    const auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), kMenuIdKey));
     if (id && impl->options.on_menu) impl->options.on_menu(*impl->app, id);
 }
 
@@ -114,7 +120,7 @@ Result<std::unique_ptr<Tray>> Tray::create(App& app, TrayOptions options) {
             GtkWidget* item = gtk_menu_item_new_with_label(entry.text.c_str());
             if (!item) return Error{"cannot create the menu entry " + entry.id};
             gtk_widget_set_sensitive(item, entry.enabled);
-            g_object_set_data_full(G_OBJECT(item), "zorvik-menu-id", g_strdup(entry.id.c_str()), g_free);
+            g_object_set_data_full(G_OBJECT(item), kMenuIdKey, g_strdup(entry.id.c_str()), g_free);
             g_signal_connect(item, "activate", G_CALLBACK(on_item), impl.get());
             gtk_menu_shell_append(GTK_MENU_SHELL(impl->menu), item);
             gtk_widget_show(item);

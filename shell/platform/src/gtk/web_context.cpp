@@ -5,7 +5,6 @@
 #include <string>
 
 #include "gtk/observer.hpp"
-#include "gtk/scheme.hpp"
 #include "platform/asset_serving.hpp"
 
 namespace platform::gtk {
@@ -41,7 +40,8 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-Result<std::unique_ptr<WebContext>> WebContext::create(const AssetSource& assets, const std::filesystem::path& data_dir,
+Result<std::unique_ptr<WebContext>> WebContext::create(const AssetSource& assets, const std::string& scheme,
+                                                       const std::filesystem::path& data_dir,
                                                        const std::filesystem::path& cache_dir) {
     std::unique_ptr<WebContext> self(new WebContext());
     self->assets_ = &assets;
@@ -59,7 +59,6 @@ Result<std::unique_ptr<WebContext>> WebContext::create(const AssetSource& assets
     webkit_web_context_set_sandbox_enabled(context, TRUE);
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
-    const std::string scheme(kScheme);
     webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, const_cast<AssetSource*>(&assets), nullptr);
     // Secure and CORS-enabled, never "local": a local scheme stops module scripts.
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);

@@ -3,6 +3,7 @@
 // serves the asset table. No GTK types here.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/asset_source.hpp"
 #include "platform/result.hpp"
@@ -11,8 +12,10 @@ namespace platform::gtk {
 
 class WebContext {
 public:
-    // `assets` must outlive the context. Main thread, before the first window.
-    static Result<std::unique_ptr<WebContext>> create(const AssetSource& assets, const std::filesystem::path& data_dir,
+    // `assets` must outlive the context; they are served under `scheme`. Main thread, before the
+    // first window.
+    static Result<std::unique_ptr<WebContext>> create(const AssetSource& assets, const std::string& scheme,
+                                                      const std::filesystem::path& data_dir,
                                                       const std::filesystem::path& cache_dir);
     ~WebContext();
     WebContext(const WebContext&) = delete;

@@ -1,20 +1,14 @@
 #include "runtime/app_impl.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "bridge/bridge_script.hpp"
 #include "gtk/main_loop.hpp"
-#include "gtk/scheme.hpp"
 #include "runtime/envelope.hpp"
 #include "runtime/event_service.hpp"
+#include "runtime/executable.hpp"
 #include "runtime/responder.hpp"
 
 namespace platform::runtime {
@@ -43,7 +37,10 @@ std::string not_allowed(std::string_view name) { return "Command " + std::string
 }  // namespace
 
 AppImpl::AppImpl(AppContext context, InvokeHandler handler, std::vector<std::unique_ptr<Service>> services)
-    : context_(std::move(context)), handler_(std::move(handler)), services_(std::move(services)), pool_(kWorkers) {
+    : context_(std::move(context)),
+      handler_(std::move(handler)),
+      services_(std::move(services)),
+      pool_(kWorkers, context_.identity.worker_thread) {
     services_.insert(services_.begin(), event_service(*this));
 }
 
@@ -53,9 +50,10 @@ std::filesystem::path AppImpl::app_data_dir() const { return gtk::user_data_dir(
 
 Result<void> AppImpl::start() {
     if (!context_.assets) return Error{"the application context has no asset table"};
-    const auto data = app_data_dir() / "webview";
-    const auto cache = gtk::user_cache_dir() / context_.config.identifier / "webview";
-    auto web = gtk::WebContext::create(*context_.assets, data, cache);
+    if (context_.identity.scheme.empty()) return Error{"the application context names no scheme for its pages"};
+    const auto data = app_data_dir() / kWebEngineDataFolder;
+    const auto cache = gtk::user_cache_dir() / context_.config.identifier / kWebEngineDataFolder;
+    auto web = gtk::WebContext::create(*context_.assets, context_.identity.scheme, data, cache);
     if (!web) return web.error();
     web_ = std::move(web).value();
 
@@ -76,19 +74,16 @@ void AppImpl::shutdown() {
     for (auto& service : services_) service->on_exit(*this);
 }
 
-std::string AppImpl::resolve_url(const std::string& url) {
-    if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || gtk::is_shell_uri(url)) return url;
+std::string AppImpl::resolve_url(const std::string& url) const {
+    if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || context_.identity.is_own_uri(url)) return url;
     std::string path = url.empty() || url.front() != '/' ? "/" + url : url;
-    return std::string(gtk::kOrigin) + path;
+    return context_.identity.origin() + path;
 }
 
 Result<void> AppImpl::create_window(const WindowOptions& options) {
     if (options.label.empty()) return Error{"a window needs a label"};
-    for (const char c : options.label) {
-        const bool okc = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                         c == '/' || c == ':' || c == '_';
-        if (!okc) return Error{"window label `" + options.label + "` may only hold letters, digits, -, /, : and _"};
-    }
+    if (!valid_name(options.label))
+        return Error{"window label `" + options.label + "` may only hold letters, digits, -, /, : and _"};
     if (windows_.count(options.label)) return Error{"a window with label `" + options.label + "` already exists"};
     if (!web_) return Error{"the application has not started"};
 
@@ -96,7 +91,8 @@ Result<void> AppImpl::create_window(const WindowOptions& options) {
     setup.options = options;
     setup.uri = resolve_url(options.url);
     setup.token = random_token();
-    setup.scripts.push_back(bridge::bridge_script(setup.token, options.label, options.label));
+    setup.identity = context_.identity;
+    setup.scripts.push_back(bridge::bridge_script(context_.identity, setup.token, options.label, options.label));
     setup.scripts.insert(setup.scripts.end(), page_scripts_.begin(), page_scripts_.end());
     setup.icon = context_.default_window_icon;
     setup.title = options.title.value_or(context_.config.product_name.value_or(context_.package.name));
@@ -118,8 +114,7 @@ std::vector<std::string> AppImpl::window_labels() const { return order_; }
 std::vector<std::string> AppImpl::webview_labels() const { return order_; }  // one web view per window
 
 Result<void> AppImpl::emit(std::string_view event, const Json& payload) {
-    if (!valid_event_name(event))
-        return Error{"Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`"};
+    if (!valid_name(event)) return Error{std::string(kEventNameRule)};
     if (!gtk::on_main_thread()) {
         run_on_main([this, e = std::string(event), payload] { (void)emit(e, payload); });
         return ok();
@@ -129,8 +124,7 @@ Result<void> AppImpl::emit(std::string_view event, const Json& payload) {
 }
 
 Result<void> AppImpl::emit_to(std::string_view target, std::string_view event, const Json& payload) {
-    if (!valid_event_name(event))
-        return Error{"Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`"};
+    if (!valid_name(event)) return Error{std::string(kEventNameRule)};
     if (!gtk::on_main_thread()) {
         run_on_main([this, t = std::string(target), e = std::string(event), payload] { (void)emit_to(t, e, payload); });
         return ok();
@@ -177,21 +171,8 @@ void AppImpl::exit(int code) {
 void AppImpl::restart() {
     run_on_main([this] {
         shutdown();
-        std::ifstream in("/proc/self/cmdline", std::ios::binary);
-        const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::string> args;
-        for (std::size_t start = 0; start < all.size();) {
-            const std::size_t end = all.find('\0', start);
-            args.push_back(all.substr(start, end - start));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::fflush(nullptr);
-        ::execv("/proc/self/exe", argv.data());
-        std::fprintf(stderr, "restart failed: %s\n", std::strerror(errno));  // keep running
+        const Error failed = exec_executable();
+        std::fprintf(stderr, "%s\n", failed.message.c_str());  // keep running
     });
 }
 
@@ -245,14 +226,13 @@ void AppImpl::dispatch(const Caller& caller, Invoke& call) {
         if (!handler_ || !handler_(*this, call)) call.reject(not_found(name));
         return;
     }
-    if (context_.permissions) {
-        auto checked = context_.permissions->check(name, caller);
-        if (checked.decision == Decision::Refused) {
-            call.reject(not_allowed(name));
-            return;
-        }
-        call.scopes = checked.scopes;
+    // Without a permission checker nothing is granted.
+    const auto checked = context_.permissions ? context_.permissions->check(name, caller) : CheckResult{};
+    if (!context_.permissions || checked.decision == Decision::Refused) {
+        call.reject(not_allowed(name));
+        return;
     }
+    call.scopes = checked.scopes;
     const std::string_view rest = std::string_view(name).substr(7);
     const std::size_t bar = rest.find('|');
     if (bar == std::string_view::npos) {

@@ -56,7 +56,7 @@ public:
     const gtk::Tray* tray() const { return trays_.empty() ? nullptr : trays_.front().get(); }
 
     // Resolves an application path ("/login") or an http(s) URL to the URI a window loads.
-    static std::string resolve_url(const std::string& url);
+    std::string resolve_url(const std::string& url) const;
 
 private:
     void dispatch(const Caller& caller, Invoke& call);

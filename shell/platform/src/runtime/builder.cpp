@@ -8,6 +8,7 @@
 #include "gtk/observer.hpp"
 #include "platform/services.hpp"
 #include "runtime/app_impl.hpp"
+#include "runtime/executable.hpp"
 
 namespace platform {
 
@@ -27,6 +28,7 @@ Builder& Builder::setup(SetupStep step) {
 }
 
 Result<void> Builder::run(AppContext context) && {
+    (void)runtime::executable_path();  // taken before an update can replace the file
     if (!gtk::init()) return Error{"cannot open the display"};
 
     // The core services come first (the event service is added by the application itself),

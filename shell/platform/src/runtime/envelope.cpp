@@ -40,8 +40,9 @@ std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
 }
 
 Result<Request> parse_request(std::string_view text) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return Error{std::string(kMalformed) + "not JSON text"};
+    auto parsed = parse_json(text);
+    if (!parsed) return Error{std::string(kMalformed) + parsed.error().message};
+    Json doc = std::move(parsed).value();
     if (!doc.is_object()) return Error{std::string(kMalformed) + "expected a JSON object"};
 
     Request request;
@@ -76,7 +77,7 @@ std::string to_page_json(const Json& value) {
     return value.dump(-1, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
 }
 
-bool valid_event_name(std::string_view name) {
+bool valid_name(std::string_view name) {
     if (name.empty()) return false;
     for (const char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||

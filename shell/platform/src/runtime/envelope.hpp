@@ -29,7 +29,9 @@ std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text);
 // JSON text of a value for the page; strings that are not UTF-8 get replacement characters.
 std::string to_page_json(const Json& value);
 
-// Event names: letters, digits, '-', '/', ':' and '_', not empty.
-bool valid_event_name(std::string_view name);
+// Event names and window labels: letters, digits, '-', '/', ':' and '_', not empty.
+bool valid_name(std::string_view name);
+inline constexpr std::string_view kEventNameRule =
+    "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`";
 
 }  // namespace platform::runtime

@@ -27,10 +27,16 @@ EventRegistry::Listened EventRegistry::listen(const std::string& webview, const 
     View& view = views_[webview];
     Listener listener{next_id_++, event, std::move(target), handler};
     Listened result{listener.id, {}};
-    if (const auto q = view.queue.find(event); q != view.queue.end()) {
-        for (const Json& payload : q->second) result.due.push_back(make(webview, listener, payload));
-        view.queue.erase(q);
+    for (auto it = view.queue.begin(); it != view.queue.end();) {
+        if (it->event != event) {
+            ++it;
+            continue;
+        }
+        result.due.push_back(make(webview, listener, it->payload));
+        view.bytes -= it->bytes;
+        it = view.queue.erase(it);
     }
+    view.count.erase(event);
     view.listeners.push_back(std::move(listener));
     return result;
 }
@@ -85,8 +91,13 @@ void EventRegistry::reset(const std::string& webview) { views_.erase(webview); }
 std::size_t EventRegistry::queued(const std::string& webview, const std::string& event) const {
     const auto v = views_.find(webview);
     if (v == views_.end()) return 0;
-    const auto q = v->second.queue.find(event);
-    return q == v->second.queue.end() ? 0 : q->second.size();
+    const auto c = v->second.count.find(event);
+    return c == v->second.count.end() ? 0 : c->second;
+}
+
+std::size_t EventRegistry::queued_bytes(const std::string& webview) const {
+    const auto v = views_.find(webview);
+    return v == views_.end() ? 0 : v->second.bytes;
 }
 
 std::size_t EventRegistry::listener_count(const std::string& webview) const {
@@ -99,9 +110,23 @@ bool EventRegistry::listens(const View& view, const std::string& event) const {
 }
 
 void EventRegistry::enqueue(View& view, const std::string& event, const Json& payload) {
-    auto& q = view.queue[event];
-    q.push_back(payload);
-    while (q.size() > queue_limit_) q.pop_front();
+    const std::size_t bytes = event.size() + payload.dump(-1, ' ', false, Json::error_handler_t::replace).size();
+    if (bytes > limits_.bytes) return;  // could never wait: keep what waits already
+    view.queue.push_back(Waiting{event, payload, bytes});
+    view.bytes += bytes;
+    if (++view.count[event] > limits_.per_name) {
+        const auto oldest = std::find_if(view.queue.begin(), view.queue.end(),
+                                         [&](const Waiting& w) { return w.event == event; });
+        drop(view, oldest);
+    }
+    while (!view.queue.empty() && (view.bytes > limits_.bytes || view.count.size() > limits_.names))
+        drop(view, view.queue.begin());
+}
+
+void EventRegistry::drop(View& view, std::deque<Waiting>::iterator at) {
+    view.bytes -= at->bytes;
+    if (const auto c = view.count.find(at->event); c != view.count.end() && --c->second == 0) view.count.erase(c);
+    view.queue.erase(at);
 }
 
 Delivery EventRegistry::make(const std::string& webview, const Listener& l, const Json& payload) {

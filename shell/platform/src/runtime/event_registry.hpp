@@ -28,11 +28,17 @@ struct Delivery {
     Json message;           // {event, id, payload}
 };
 
+// What may wait for listeners in one web view. Past any bound the oldest waiting events go: names
+// that no page ever listens to must not grow without end, in count or in bytes.
+struct QueueLimits {
+    std::size_t per_name = 64;         // events of one name
+    std::size_t names = 64;            // distinct names
+    std::size_t bytes = 4u << 20;      // JSON text of all waiting payloads together
+};
+
 class EventRegistry {
 public:
-    // Events queued for a web view and name beyond this count push out the oldest: a name that no
-    // page ever listens to must not grow without end.
-    explicit EventRegistry(std::size_t queue_limit = 64) : queue_limit_(queue_limit) {}
+    explicit EventRegistry(QueueLimits limits = {}) : limits_(limits) {}
 
     struct Listened {
         std::uint64_t id;
@@ -52,6 +58,7 @@ public:
     void reset(const std::string& webview);
 
     std::size_t queued(const std::string& webview, const std::string& event) const;
+    std::size_t queued_bytes(const std::string& webview) const;
     std::size_t listener_count(const std::string& webview) const;
 
 private:
@@ -61,18 +68,26 @@ private:
         EventTarget target;
         std::uint64_t handler;
     };
+    struct Waiting {
+        std::string event;
+        Json payload;
+        std::size_t bytes;
+    };
     struct View {
         std::vector<Listener> listeners;
-        std::map<std::string, std::deque<Json>> queue;  // event name -> payloads
+        std::deque<Waiting> queue;                // oldest first, every name
+        std::map<std::string, std::size_t> count;  // waiting events per name
+        std::size_t bytes = 0;
     };
 
     bool listens(const View& view, const std::string& event) const;
     void enqueue(View& view, const std::string& event, const Json& payload);
+    static void drop(View& view, std::deque<Waiting>::iterator at);
     static Delivery make(const std::string& webview, const Listener& l, const Json& payload);
 
     std::map<std::string, View> views_;
     std::uint64_t next_id_ = 1;
-    std::size_t queue_limit_;
+    QueueLimits limits_;
 };
 
 }  // namespace platform::runtime

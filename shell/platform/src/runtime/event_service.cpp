@@ -2,29 +2,22 @@
 
 #include "runtime/app_impl.hpp"
 #include "runtime/envelope.hpp"
+#include "services/common/command_table.hpp"
 
 namespace platform::runtime {
 
 namespace {
 
-class EventService final : public Service {
+class EventService final : public services::TableService<EventService> {
 public:
     explicit EventService(AppImpl& app) : app_(app) {}
     std::string_view name() const override { return "event"; }
 
-    bool handle(App&, Invoke& call) override {
-        const std::string_view action = std::string_view(call.command).substr(call.command.find('|') + 1);
-        if (action == "listen") listen(call);
-        else if (action == "unlisten") unlisten(call);
-        else if (action == "emit") emit(call);
-        else if (action == "emit_to") emit_to(call);
-        else return false;
-        return true;
-    }
+    static const services::CommandEntry<EventService> kCommands[];
 
 private:
     static std::string invalid(std::string_view command, std::string_view key, std::string_view cause) {
-        return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(cause);
+        return invalid_args_text(command, key, cause);
     }
 
     // The event name, checked; empty after rejecting the call.
@@ -35,15 +28,14 @@ private:
             return {};
         }
         std::string name = it->get<std::string>();
-        if (!valid_event_name(name)) {
-            call.reject(invalid(action, "event",
-                                "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`"));
+        if (!valid_name(name)) {
+            call.reject(invalid(action, "event", kEventNameRule));
             return {};
         }
         return name;
     }
 
-    void listen(Invoke& call) {
+    void listen(App&, Invoke& call) {
         const std::string event = event_name(call, "listen");
         if (event.empty()) return;
         const auto handler = call.args.find("handler");
@@ -63,7 +55,7 @@ private:
         call.resolve(app_.listen(call.caller.webview, event, std::move(target), handler->get<std::uint64_t>()));
     }
 
-    void unlisten(Invoke& call) {
+    void unlisten(App&, Invoke& call) {
         const std::string event = event_name(call, "unlisten");
         if (event.empty()) return;
         const auto id = call.args.find("eventId");
@@ -75,7 +67,7 @@ private:
         call.resolve(nullptr);
     }
 
-    void emit(Invoke& call) {
+    void emit(App&, Invoke& call) {
         const std::string event = event_name(call, "emit");
         if (event.empty()) return;
         auto r = app_.emit(event, call.args.value("payload", Json()));
@@ -83,7 +75,7 @@ private:
         call.resolve(nullptr);
     }
 
-    void emit_to(Invoke& call) {
+    void emit_to(App&, Invoke& call) {
         const std::string event = event_name(call, "emit_to");
         if (event.empty()) return;
         const auto t = call.args.find("target");
@@ -106,8 +98,22 @@ private:
     AppImpl& app_;
 };
 
+constexpr services::CommandEntry<EventService> EventService::kCommands[] = {
+    {"listen", &EventService::listen},
+    {"unlisten", &EventService::unlisten},
+    {"emit", &EventService::emit},
+    {"emit_to", &EventService::emit_to},
+};
+
 }  // namespace
 
 std::unique_ptr<Service> event_service(AppImpl& app) { return std::make_unique<EventService>(app); }
+
+PluginManifest event_manifest() {
+    return services::command_manifest({
+        .served = services::names_of<EventService>(EventService::kCommands),
+        .description = "Default core plugins set for events.",
+    });
+}
 
 }  // namespace platform::runtime

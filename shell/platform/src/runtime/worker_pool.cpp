@@ -4,11 +4,12 @@
 
 namespace platform::runtime {
 
-WorkerPool::WorkerPool(std::size_t threads) {
+WorkerPool::WorkerPool(std::size_t threads, const std::string& thread_name) {
+    const std::string name = thread_name.substr(0, 15);  // the system keeps 15 characters
     threads_.reserve(threads);
     for (std::size_t i = 0; i < threads; ++i) {
         threads_.emplace_back([this] { loop(); });
-        pthread_setname_np(threads_.back().native_handle(), "zorvik-worker");
+        if (!name.empty()) pthread_setname_np(threads_.back().native_handle(), name.c_str());
     }
 }
 

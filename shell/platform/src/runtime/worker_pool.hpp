@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace platform::runtime {
 
 class WorkerPool {
 public:
-    explicit WorkerPool(std::size_t threads);
+    WorkerPool(std::size_t threads, const std::string& thread_name);
     ~WorkerPool();  // finishes the queued work, then joins
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;

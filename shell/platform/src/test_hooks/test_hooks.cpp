@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "bridge/page_script.hpp"
 #include "gtk/observer.hpp"
 #include "gtk/shell_window.hpp"
 #include "gtk/tray.hpp"
@@ -22,24 +23,30 @@ namespace {
 
 using gtk::ShellWindow;
 
-void print(const char* prefix, const Json& value) {
-    const std::string line = std::string(prefix) + " " + value.dump(-1, ' ', true, Json::error_handler_t::replace) + "\n";
+// The application's names: the output lines, the page handler and the automation name carry them.
+Identity& names() {
+    static Identity identity;
+    return identity;
+}
+
+void print(const std::string& prefix, const Json& value) {
+    const std::string line = prefix + " " + value.dump(-1, ' ', true, Json::error_handler_t::replace) + "\n";
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 }
 void event(Json value) {
     value["ms"] = g_get_monotonic_time() / 1000;  // for reading logs; tests do not time with it
-    print("ZORVIK_EVENT", value);
+    print(names().test_event_line, value);
 }
-void reply_ok(const Json& id, Json value) { print("ZORVIK_REPLY", Json{{"id", id}, {"ok", true}, {"value", std::move(value)}}); }
+void reply_ok(const Json& id, Json value) { print(names().test_reply_line, Json{{"id", id}, {"ok", true}, {"value", std::move(value)}}); }
 void reply_error(const Json& id, const std::string& error) {
-    print("ZORVIK_REPLY", Json{{"id", id}, {"ok", false}, {"error", error}});
+    print(names().test_reply_line, Json{{"id", id}, {"ok", false}, {"error", error}});
 }
 
 // Forwards the page's console and uncaught errors (console output of pages does not reach stdout).
 constexpr const char* kConsoleScript = R"JS(
-(function () {
-  const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zorvikTest;
+(function (HANDLER) {
+  const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers[HANDLER];
   if (!h) return;
   const send = (o) => { try { h.postMessage(JSON.stringify(o)); } catch (e) {} };
   const text = (args) => Array.from(args).map((a) => {
@@ -54,7 +61,7 @@ constexpr const char* kConsoleScript = R"JS(
   window.addEventListener("error", (e) => send({ type: "page-error", text: String(e.message) }));
   window.addEventListener("unhandledrejection", (e) =>
     send({ type: "page-error", text: "unhandled rejection: " + (e.reason && e.reason.message !== undefined ? e.reason.message : String(e.reason)) }));
-})();
+})
 )JS";
 
 ShellWindow* find_window(const std::string& label) {
@@ -83,12 +90,15 @@ public:
     void window_created(ShellWindow& window) override {
         auto* view = static_cast<WebKitWebView*>(window.native_view());
         WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-        WebKitUserScript* script = webkit_user_script_new(kConsoleScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        const std::string& handler = names().test_handler;
+        const std::string source = std::string(kConsoleScript) + "(" + bridge::js_literal(handler) + ");\n";
+        WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
-        webkit_user_content_manager_register_script_message_handler(content, "zorvikTest");
-        g_signal_connect_data(content, "script-message-received::zorvikTest", G_CALLBACK(on_test_message),
+        webkit_user_content_manager_register_script_message_handler(content, handler.c_str());
+        const std::string signal = "script-message-received::" + handler;
+        g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_test_message),
                               g_strdup(window.label().c_str()), [](gpointer p, GClosure*) { g_free(p); },
                               GConnectFlags(0));
         // WebDriver closes its browsing context through the view's close request.
@@ -105,6 +115,10 @@ public:
 
     void load_changed(ShellWindow& window, const char* phase, const std::string& uri) override {
         event({{"type", "load"}, {"label", window.label()}, {"phase", phase}, {"uri", uri}});
+    }
+
+    void navigation_refused(ShellWindow& window, const std::string& uri) override {
+        event({{"type", "navigation-refused"}, {"label", window.label()}, {"uri", uri}});
     }
 
     void web_process_terminated(ShellWindow& window, const char* reason) override {
@@ -167,7 +181,7 @@ private:
 
     static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
         WebKitApplicationInfo* info = webkit_application_info_new();
-        webkit_application_info_set_name(info, "zorvik-test-shell");
+        webkit_application_info_set_name(info, names().test_program.c_str());
         webkit_application_info_set_version(info, 1, 1, 8);
         webkit_automation_session_set_application_info(session, info);
         webkit_application_info_unref(info);
@@ -306,7 +320,8 @@ private:
 
 }  // namespace
 
-void enable() {
+void enable(const Identity& identity) {
+    names() = identity;
     auto hooks = std::make_unique<Hooks>();
     hooks->automation_ = launched_by_driver();
     gtk::set_observer(std::move(hooks));

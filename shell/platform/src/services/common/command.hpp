@@ -23,8 +23,4 @@ void answer_later(App& app, const Invoke& call, std::function<Result<Json>()> wo
 // The same for work without a value: answers null.
 void answer_later(App& app, const Invoke& call, std::function<Result<void>()> work);
 
-// A JSON value as a JavaScript literal that is safe inside a page script
-// (JSON is valid JavaScript; U+2028/2029 and "</" are escaped for old parsers and inline use).
-std::string js_literal(const Json& value);
-
 }  // namespace platform::services

@@ -4,9 +4,13 @@
 #include <map>
 #include <mutex>
 
+#include "platform/app.hpp"
 #include "platform/services.hpp"
 #include "services/common/command.hpp"
+#include "services/common/command_table.hpp"
+#include "services/fs/fs_manifest.hpp"
 #include "services/fs/path_scope.hpp"
+#include "services/manifests.hpp"
 #include "services/fs/text.hpp"
 
 namespace platform::services {
@@ -78,70 +82,75 @@ Result<void> make_dir(const fs::path& path, bool recursive) {
     return ok();
 }
 
-class FsService final : public Service {
+class FsService final : public TableService<FsService> {
 public:
     std::string_view name() const override { return "fs"; }
 
-    bool handle(App& app, Invoke& call) override {
-        const std::string_view action = call.action();
-        if (action == "read_text_file_lines_next") {
-            next_line(app, call);
-            return true;
-        }
-        const bool known = action == "exists" || action == "read_file" || action == "read_text_file" ||
-                           action == "read_dir" || action == "mkdir" || action == "read_text_file_lines";
-        if (!known) return false;
-
-        auto path = scoped_path(app, call);
-        if (!path) return call.reject(path.error()), true;
-        const fs::path target = path.value();
-
-        if (action == "exists") {
-            later(app, call, [target]() -> Result<Json> {
-                std::error_code ec;
-                return Json(fs::exists(target, ec));
-            });
-        } else if (action == "read_file") {
-            later(app, call, [target]() -> Result<Json> {
-                auto bytes = read_all(target);
-                if (!bytes) return bytes.error();
-                return Json(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
-            });
-        } else if (action == "read_text_file") {
-            later(app, call, [target]() -> Result<Json> {
-                auto bytes = read_all(target);
-                if (!bytes) return bytes.error();
-                return Json(valid_utf8(bytes.value()));
-            });
-        } else if (action == "read_dir") {
-            later(app, call, [target] { return list_dir(target); });
-        } else if (action == "mkdir") {
-            bool recursive = false;
-            if (const auto options = call.optional_arg("options")) {
-                const auto flag = options->is_object() ? options->find("recursive") : options->end();
-                if (!options->is_object() || (flag != options->end() && !flag->is_null() && !flag->is_boolean()))
-                    return call.reject(invalid_args_text(action, "options", "expected { recursive?: boolean }")), true;
-                recursive = flag != options->end() && flag->is_boolean() && flag->get<bool>();
-            }
-            later(app, call, [target, recursive]() -> Result<Json> {
-                auto made = make_dir(target, recursive);
-                if (!made) return made.error();
-                return Json(nullptr);
-            });
-        } else {  // read_text_file_lines: a resource id; read_text_file_lines_next gives line by line
-            later(app, call, [target, readers = readers_]() -> Result<Json> {
-                std::error_code ec;
-                if (fs::is_directory(target, ec)) return Error{"cannot read " + target.string() + ": it is a folder"};
-                auto in = std::make_shared<LineReader>();
-                in->in.open(target, std::ios::binary);
-                if (!in->in) return Error{"cannot read " + target.string() + ": " + std::generic_category().message(errno)};
-                return Json(readers->add(std::move(in)));
-            });
-        }
-        return true;
-    }
+    static const CommandEntry<FsService> kCommands[];
 
 private:
+    // Runs `work` on the scoped path of the call's `path` argument, off the main thread.
+    template <typename Work>
+    static void on_path(App& app, const Invoke& call, Work work) {
+        auto path = scoped_path(app, call);
+        if (!path) return call.reject(path.error());
+        later(app, call, [target = path.value(), work = std::move(work)]() -> Result<Json> { return work(target); });
+    }
+
+    void exists(App& app, Invoke& call) {
+        on_path(app, call, [](const fs::path& target) -> Result<Json> {
+            std::error_code ec;
+            return Json(fs::exists(target, ec));
+        });
+    }
+
+    void read_file(App& app, Invoke& call) {
+        on_path(app, call, [](const fs::path& target) -> Result<Json> {
+            auto bytes = read_all(target);
+            if (!bytes) return bytes.error();
+            return Json(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+        });
+    }
+
+    void read_text_file(App& app, Invoke& call) {
+        on_path(app, call, [](const fs::path& target) -> Result<Json> {
+            auto bytes = read_all(target);
+            if (!bytes) return bytes.error();
+            return Json(valid_utf8(bytes.value()));
+        });
+    }
+
+    void read_dir(App& app, Invoke& call) { on_path(app, call, list_dir); }
+
+    void mkdir(App& app, Invoke& call) {
+        auto path = scoped_path(app, call);
+        if (!path) return call.reject(path.error());
+        bool recursive = false;
+        if (const auto options = call.optional_arg("options")) {
+            const auto flag = options->is_object() ? options->find("recursive") : options->end();
+            if (!options->is_object() || (flag != options->end() && !flag->is_null() && !flag->is_boolean()))
+                return call.reject(invalid_args_text(call.action(), "options", "expected { recursive?: boolean }"));
+            recursive = flag != options->end() && flag->is_boolean() && flag->get<bool>();
+        }
+        later(app, call, [target = path.value(), recursive]() -> Result<Json> {
+            auto made = make_dir(target, recursive);
+            if (!made) return made.error();
+            return Json(nullptr);
+        });
+    }
+
+    // A resource id; read_text_file_lines_next gives the file line by line.
+    void read_text_file_lines(App& app, Invoke& call) {
+        on_path(app, call, [readers = readers_](const fs::path& target) -> Result<Json> {
+            std::error_code ec;
+            if (fs::is_directory(target, ec)) return Error{"cannot read " + target.string() + ": it is a folder"};
+            auto in = std::make_shared<LineReader>();
+            in->in.open(target, std::ios::binary);
+            if (!in->in) return Error{"cannot read " + target.string() + ": " + std::generic_category().message(errno)};
+            return Json(readers->add(std::move(in)));
+        });
+    }
+
     static void later(App& app, const Invoke& call, std::function<Result<Json>()> work) {
         answer_later(app, call, std::move(work));
     }
@@ -158,7 +167,7 @@ private:
     }
 
     // Answers the next line (without its line ending) or null at the end, which also closes the reader.
-    void next_line(App& app, const Invoke& call) {
+    void read_text_file_lines_next(App& app, Invoke& call) {
         auto rid = call.u64_arg("rid");
         if (!rid) return call.reject(rid.error());
         auto reader = readers_->find(rid.value());
@@ -178,8 +187,20 @@ private:
     std::shared_ptr<LineReaders> readers_ = std::make_shared<LineReaders>();
 };
 
+constexpr CommandEntry<FsService> FsService::kCommands[] = {
+    {"exists", &FsService::exists},
+    {"read_file", &FsService::read_file},
+    {"read_text_file", &FsService::read_text_file},
+    {"read_dir", &FsService::read_dir},
+    {"mkdir", &FsService::mkdir},
+    {"read_text_file_lines", &FsService::read_text_file_lines},
+    {"read_text_file_lines_next", &FsService::read_text_file_lines_next},
+};
+
 }  // namespace
 
 std::unique_ptr<Service> fs() { return std::make_unique<FsService>(); }
+
+PluginManifest fs_manifest() { return fs_manifest_for(names_of<FsService>(FsService::kCommands)); }
 
 }  // namespace platform::services

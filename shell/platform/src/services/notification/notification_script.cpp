@@ -1,13 +1,11 @@
 #include "services/notification/notification_script.hpp"
 
+#include "bridge/page_script.hpp"
+
 namespace platform::services {
 
-std::string notification_page_script() {
-    return R"JS((function () {
-  'use strict';
-  var bridge = window.__ZORVIK__;
-  if (!bridge) return;
-  var permission = 'default';
+std::string notification_page_script(const Identity& names) {
+    return bridge::bridge_page_script(names, R"JS(  var permission = 'default';
   function ask(command, args) { return bridge.invoke('plugin:notification|' + command, args || {}); }
   function Notification(title, options) {
     if (!(this instanceof Notification)) {
@@ -43,8 +41,7 @@ std::string notification_page_script() {
     if (granted === true) permission = 'granted';
   }, function () {});
   Object.defineProperty(window, 'Notification', { value: Notification, writable: true, configurable: true });
-})();
-)JS";
+)JS");
 }
 
 }  // namespace platform::services

@@ -1,6 +1,9 @@
 // The "notification" service: desktop notifications for the pages; permission is always granted.
+#include "platform/app.hpp"
 #include "platform/services.hpp"
 #include "services/common/command.hpp"
+#include "services/common/command_table.hpp"
+#include "services/manifests.hpp"
 #include "services/notification/desktop_notify.hpp"
 #include "services/notification/notification_script.hpp"
 
@@ -29,32 +32,45 @@ Result<DesktopNotification> notification_arg(App& app, const Invoke& call) {
     return note;
 }
 
-class NotificationService final : public Service {
+class NotificationService final : public TableService<NotificationService> {
 public:
     std::string_view name() const override { return "notification"; }
-    std::string page_script(const App&) const override { return notification_page_script(); }
-
-    bool handle(App& app, Invoke& call) override {
-        const std::string_view action = call.action();
-        if (action == "is_permission_granted") {
-            call.resolve(true);
-        } else if (action == "request_permission" || action == "permission_state") {
-            call.resolve("granted");
-        } else if (action == "notify") {
-            auto note = notification_arg(app, call);
-            if (!note) return call.reject(note.error()), true;
-            answer_later(app, call, std::function<Result<void>()>([note = std::move(note.value())] {
-                return show_desktop_notification(note);
-            }));
-        } else {
-            return false;
-        }
-        return true;
+    std::string page_script(const App& app) const override {
+        return notification_page_script(app.context().identity);
     }
+
+    static const CommandEntry<NotificationService> kCommands[];
+
+private:
+    void is_permission_granted(App&, Invoke& call) { call.resolve(true); }
+    void granted(App&, Invoke& call) { call.resolve("granted"); }
+    void notify(App& app, Invoke& call) {
+        auto note = notification_arg(app, call);
+        if (!note) return call.reject(note.error());
+        answer_later(app, call, std::function<Result<void>()>([note = std::move(note.value())] {
+            return show_desktop_notification(note);
+        }));
+    }
+};
+
+constexpr CommandEntry<NotificationService> NotificationService::kCommands[] = {
+    {"is_permission_granted", &NotificationService::is_permission_granted},
+    {"request_permission", &NotificationService::granted},
+    {"permission_state", &NotificationService::granted},
+    {"notify", &NotificationService::notify},
 };
 
 }  // namespace
 
 std::unique_ptr<Service> notification() { return std::make_unique<NotificationService>(); }
+
+PluginManifest notification_manifest() {
+    return command_manifest({
+        .served = names_of<NotificationService>(NotificationService::kCommands),
+        .unserved = words("batch cancel check_permissions create_channel delete_channel get_active get_pending "
+                          "list_channels register_action_types register_listener remove_active show"),
+        .description = "Allows checking and requesting the notification permission and sending notifications.",
+    });
+}
 
 }  // namespace platform::services

@@ -1,13 +1,11 @@
 #include "services/opener/opener_script.hpp"
 
+#include "bridge/page_script.hpp"
+
 namespace platform::services {
 
-std::string opener_page_script() {
-    return R"JS((function () {
-  'use strict';
-  var bridge = window.__ZORVIK__;
-  if (!bridge) return;
-  var schemes = ['http:', 'https:', 'mailto:', 'tel:'];
+std::string opener_page_script(const Identity& names) {
+    return bridge::bridge_page_script(names, R"JS(  var schemes = ['http:', 'https:', 'mailto:', 'tel:'];
   function nearestLink(event) {
     var path = typeof event.composedPath === 'function' ? event.composedPath() : [];
     for (var i = 0; i < path.length; i++) {
@@ -40,8 +38,7 @@ std::string opener_page_script() {
     event.preventDefault();
     bridge.invoke('plugin:opener|open_url', { url: url.href }).catch(function () {});
   });
-})();
-)JS";
+)JS");
 }
 
 }  // namespace platform::services

@@ -1,41 +1,59 @@
-// The "os" service: the frozen page object window.__ZORVIK_OS__ and the matching commands.
+// The "os" service: the frozen page object of the operating system's information (its name is the
+// application's) and the matching commands.
+#include "bridge/page_script.hpp"
+#include "platform/app.hpp"
 #include "platform/services.hpp"
 #include "services/common/command.hpp"
+#include "services/common/command_table.hpp"
+#include "services/manifests.hpp"
 #include "services/os/os_info.hpp"
 
 namespace platform::services {
 namespace {
 
-class OsService final : public Service {
+class OsService final : public TableService<OsService> {
 public:
     std::string_view name() const override { return "os"; }
 
-    std::string page_script(const App&) const override {
-        return "Object.defineProperty(window, '__ZORVIK_OS__', { value: Object.freeze(" + js_literal(info_.to_json()) +
+    std::string page_script(const App& app) const override {
+        return "Object.defineProperty(window, " + bridge::js_literal(app.context().identity.os_global) +
+               ", { value: Object.freeze(" + bridge::js_literal(info_.to_json()) +
                "), writable: false, configurable: false, enumerable: true });\n";
     }
 
-    bool handle(App&, Invoke& call) override {
-        const std::string_view action = call.action();
-        if (action == "platform") call.resolve(info_.platform);
-        else if (action == "arch") call.resolve(info_.arch);
-        else if (action == "os_type") call.resolve(info_.os_type);
-        else if (action == "family") call.resolve(info_.family);
-        else if (action == "version") call.resolve(info_.version);
-        else if (action == "exe_extension") call.resolve(info_.exe_extension);
-        else if (action == "locale") call.resolve(optional_json(current_locale()));
-        else if (action == "hostname") call.resolve(optional_json(host_name()));
-        else return false;
-        return true;
-    }
+    static const CommandEntry<OsService> kCommands[];
 
 private:
+    template <std::string OsInfo::*Field>
+    void info(App&, Invoke& call) { call.resolve(info_.*Field); }
+    void locale(App&, Invoke& call) { call.resolve(optional_json(current_locale())); }
+    void hostname(App&, Invoke& call) { call.resolve(optional_json(host_name())); }
+
     static Json optional_json(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
     const OsInfo info_ = OsInfo::current();
+};
+
+constexpr CommandEntry<OsService> OsService::kCommands[] = {
+    {"platform", &OsService::info<&OsInfo::platform>},
+    {"arch", &OsService::info<&OsInfo::arch>},
+    {"os_type", &OsService::info<&OsInfo::os_type>},
+    {"family", &OsService::info<&OsInfo::family>},
+    {"version", &OsService::info<&OsInfo::version>},
+    {"exe_extension", &OsService::info<&OsInfo::exe_extension>},
+    {"locale", &OsService::locale},
+    {"hostname", &OsService::hostname},
 };
 
 }  // namespace
 
 std::unique_ptr<Service> os() { return std::make_unique<OsService>(); }
+
+PluginManifest os_manifest() {
+    return command_manifest({
+        .served = names_of<OsService>(OsService::kCommands),
+        .defaults = words("arch exe_extension family locale os_type platform version"),
+        .description = "Reads the operating system's information, except the host name.",
+    });
+}
 
 }  // namespace platform::services

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -68,9 +69,12 @@ void remove_stale_temporaries(const std::filesystem::path& target) {
         const std::string rest = name.substr(prefix.size());
         const auto dash = rest.find('-');
         if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) continue;
-        const long pid = std::stol(rest.substr(0, dash));
+        // A number that does not fit a process id is no temporary of ours: leave the file.
+        pid_t pid = 0;
+        const auto [stop, failed] = std::from_chars(rest.data(), rest.data() + dash, pid);
+        if (failed != std::errc{} || stop != rest.data() + dash) continue;
         // Only files of writers that are gone: another running instance may be writing its own.
-        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) {
             std::error_code ignored;
             std::filesystem::remove(it->path(), ignored);
         }
@@ -82,6 +86,11 @@ Result<void> write_file_atomically(const std::filesystem::path& target, std::str
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return Error{"cannot create folder " + folder.string() + ": " + ec.message()};
+
+    // Never through a link or over something that is not a file (a FIFO, a folder, a device).
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return Error{"cannot replace " + target.string() + ": it is not a regular file; it is left as it is"};
 
     const auto temp = temporary_beside(target);
     {

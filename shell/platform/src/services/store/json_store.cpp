@@ -1,38 +1,17 @@
 #include "services/store/json_store.hpp"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include "services/store/atomic_file.hpp"
 
 namespace platform::services {
 
 JsonStore::JsonStore(std::filesystem::path path, Json initial, Spawner spawn,
-                     std::optional<std::chrono::milliseconds> auto_save)
-    : path_(std::move(path)), spawn_(std::move(spawn)), auto_save_(auto_save),
+                     std::optional<std::chrono::milliseconds> auto_save, std::optional<Error> blocked)
+    : path_(std::move(path)), spawn_(std::move(spawn)), auto_save_(auto_save), blocked_(std::move(blocked)),
       data_(initial.is_object() ? std::move(initial) : Json::object()) {}
 
 JsonStore::~JsonStore() {
     // No delayed save can be pending here: a pending one holds a reference to this store.
     flush();
-}
-
-Json JsonStore::read_object_file(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Json::object();
-    std::string text;
-    try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return Json::object();
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return Json::object();
-    } catch (const std::exception&) {  // a read error surfaces as an exception from the stream buffer
-        return Json::object();
-    }
-    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object()) return Json::object();
-    return parsed;
 }
 
 std::optional<Json> JsonStore::get(std::string_view key) const {
@@ -88,12 +67,14 @@ Result<void> JsonStore::flush() {
 }
 
 Result<void> JsonStore::save() {
+    if (blocked_) return *blocked_;
     const std::lock_guard writer(write_mutex_);
     std::string text;
     std::uint64_t gen = 0;
     {
         const std::lock_guard lock(mutex_);
-        text = data_.dump(2, ' ', false, Json::error_handler_t::replace);
+        // Compact: indentation would grow with the depth of every line.
+        text = data_.dump(-1, ' ', false, Json::error_handler_t::replace);
         gen = change_gen_;
     }
     text += '\n';

@@ -19,13 +19,10 @@ using Spawner = std::function<void(std::function<void()>)>;
 class JsonStore final : public Store, public std::enable_shared_from_this<JsonStore> {
 public:
     // `auto_save`: delay after the last change before the file is written; nullopt keeps changes
-    // in memory until save().
+    // in memory until save(). `blocked`: why the file must not be written (see StoreFile).
     JsonStore(std::filesystem::path path, Json initial, Spawner spawn,
-              std::optional<std::chrono::milliseconds> auto_save);
+              std::optional<std::chrono::milliseconds> auto_save, std::optional<Error> blocked = std::nullopt);
     ~JsonStore() override;  // writes changes that are still pending
-
-    // The object in `path`, or an empty object when the file is missing, unreadable or not an object.
-    static Json read_object_file(const std::filesystem::path& path);
 
     const std::filesystem::path& path() const override { return path_; }
     std::optional<Json> get(std::string_view key) const override;
@@ -47,6 +44,7 @@ private:
     const std::filesystem::path path_;
     const Spawner spawn_;
     const std::optional<std::chrono::milliseconds> auto_save_;
+    const std::optional<Error> blocked_;
 
     mutable std::mutex mutex_;  // guards everything below
     Json data_;

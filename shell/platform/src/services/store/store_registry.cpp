@@ -1,6 +1,9 @@
 #include "services/store/store_registry.hpp"
 
+#include "platform/app.hpp"
+
 #include "services/store/atomic_file.hpp"
+#include "services/store/store_file.hpp"
 
 namespace platform::services {
 
@@ -12,6 +15,9 @@ Result<std::filesystem::path> resolve_store_path(const std::filesystem::path& ba
     for (const auto& part : relative) {
         if (part == "..") return Error{"invalid store path `" + std::string(path) + "`: \"..\" is not allowed"};
     }
+    // The web engine keeps its own data (local storage, caches) in a folder beside the stores.
+    if (const auto first = *relative.lexically_normal().begin(); first == kWebEngineDataFolder)
+        return Error{"invalid store path `" + std::string(path) + "`: the web view's data folder is not a store"};
     if (base.empty()) return Error{"cannot resolve store path: the application's data folder is unknown"};
     return (base / relative).lexically_normal();
 }
@@ -21,13 +27,15 @@ StoreRegistry::Loaded StoreRegistry::open(const std::filesystem::path& file, con
     if (const auto it = by_path_.find(file); it != by_path_.end()) return it->second;
 
     remove_stale_temporaries(file);
-    Json data = options.create_new ? Json::object() : JsonStore::read_object_file(file);
+    StoreFile read = options.create_new ? StoreFile{} : read_store_file(file);
+    Json& data = read.data;
     if (options.defaults.is_object()) {
         for (const auto& item : options.defaults.items()) {
             if (!data.contains(item.key())) data[item.key()] = item.value();
         }
     }
-    auto store = std::make_shared<JsonStore>(file, std::move(data), std::move(spawn), options.auto_save);
+    auto store = std::make_shared<JsonStore>(file, std::move(data), std::move(spawn), options.auto_save,
+                                             std::move(read.blocked));
     const Loaded loaded{store, next_rid_++};
     by_path_.emplace(file, loaded);
     by_rid_.emplace(loaded.rid, store);

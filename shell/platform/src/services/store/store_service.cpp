@@ -3,6 +3,8 @@
 #include "platform/app.hpp"
 #include "platform/services.hpp"
 #include "services/common/command.hpp"
+#include "services/common/command_table.hpp"
+#include "services/manifests.hpp"
 
 namespace platform::services {
 namespace {
@@ -59,72 +61,128 @@ Result<std::shared_ptr<Store>> JsonStoreService::load(App& app, std::string_view
     return std::shared_ptr<Store>(registry_->open(file.value(), options, spawner_of(app)).store);
 }
 
-bool JsonStoreService::handle(App& app, Invoke& call) {
-    const std::string_view action = call.action();
+// The handlers, each over the registry; all but load work on the store named by { rid }.
+struct JsonStoreService::Commands {
+    std::shared_ptr<StoreRegistry> registry;  // shared with the worker tasks of load and save
 
-    if (action == "load") {
+    void load(App& app, Invoke& call) {
         auto path = call.string_arg("path");
-        if (!path) return call.reject(path.error()), true;
+        if (!path) return call.reject(path.error());
         auto options = parse_store_options(call);
-        if (!options) return call.reject(options.error()), true;
+        if (!options) return call.reject(options.error());
         auto file = resolve_store_path(app.app_data_dir(), path.value());
-        if (!file) return call.reject(file.error()), true;
+        if (!file) return call.reject(file.error());
         // Reading the file is disk work: off the main thread.
-        app.spawn([registry = registry_, file = file.value(), options = options.value(), spawn = spawner_of(app),
-                   responder = call.responder] {
-            responder->resolve(registry->open(file, options, spawn).rid);
-        });
-        return true;
+        app.spawn([registry = registry, file = file.value(), options = options.value(), spawn = spawner_of(app),
+                   responder = call.responder] { responder->resolve(registry->open(file, options, spawn).rid); });
     }
 
-    const bool known = action == "get" || action == "set" || action == "delete" || action == "has" ||
-                       action == "keys" || action == "clear" || action == "save" || action == "values" ||
-                       action == "entries" || action == "length";
-    if (!known) return false;
+    // The store of { rid }, or the call is rejected.
+    std::shared_ptr<JsonStore> target(const Invoke& call) const {
+        auto store = store_arg(*registry, call);
+        if (!store) {
+            call.reject(store.error());
+            return nullptr;
+        }
+        return store.value();
+    }
 
-    auto store = store_arg(*registry_, call);
-    if (!store) return call.reject(store.error()), true;
-    JsonStore& target = *store.value();
-
-    if (action == "get") {
+    void get(App&, Invoke& call) {
+        const auto store = target(call);
+        if (!store) return;
         auto key = call.string_arg("key");
-        if (!key) return call.reject(key.error()), true;
-        auto value = target.get(key.value());
+        if (!key) return call.reject(key.error());
+        auto value = store->get(key.value());
         call.resolve(Json::array({value ? *value : Json(nullptr), value.has_value()}));
-    } else if (action == "set") {
+    }
+
+    void set(App&, Invoke& call) {
+        const auto store = target(call);
+        if (!store) return;
         auto key = call.string_arg("key");
-        if (!key) return call.reject(key.error()), true;
+        if (!key) return call.reject(key.error());
         auto value = call.json_arg("value");
-        if (!value) return call.reject(value.error()), true;
-        target.set(std::move(key.value()), std::move(value.value()));
+        if (!value) return call.reject(value.error());
+        store->set(std::move(key.value()), std::move(value.value()));
         call.resolve(nullptr);
-    } else if (action == "delete" || action == "has") {
+    }
+
+    template <bool Delete>
+    void key_question(App&, Invoke& call) {
+        const auto store = target(call);
+        if (!store) return;
         auto key = call.string_arg("key");
-        if (!key) return call.reject(key.error()), true;
-        call.resolve(action == "delete" ? target.remove(key.value()) : target.has(key.value()));
-    } else if (action == "keys") {
-        call.resolve(target.keys());
-    } else if (action == "values" || action == "entries" || action == "length") {
+        if (!key) return call.reject(key.error());
+        call.resolve(Delete ? store->remove(key.value()) : store->has(key.value()));
+    }
+
+    void keys(App&, Invoke& call) {
+        if (const auto store = target(call)) call.resolve(store->keys());
+    }
+
+    enum class Listing { Values, Entries, Length };
+    template <Listing L>
+    void listing(App&, Invoke& call) {
+        const auto store = target(call);
+        if (!store) return;
         Json values = Json::array();
         Json entries = Json::array();
-        for (const auto& key : target.keys()) {
-            auto value = target.get(key);
+        for (const auto& key : store->keys()) {
+            auto value = store->get(key);
             if (!value) continue;
             values.push_back(*value);
             entries.push_back(Json::array({key, *value}));
         }
-        if (action == "values") call.resolve(std::move(values));
-        else if (action == "entries") call.resolve(std::move(entries));
+        if constexpr (L == Listing::Values) call.resolve(std::move(values));
+        else if constexpr (L == Listing::Entries) call.resolve(std::move(entries));
         else call.resolve(values.size());
-    } else if (action == "clear") {
-        target.clear();
-        call.resolve(nullptr);
-    } else {  // save: disk work, off the main thread
-        answer_later(app, call, std::function<Result<void>()>([store = store.value()] { return store->save(); }));
     }
-    return true;
+
+    void clear(App&, Invoke& call) {
+        const auto store = target(call);
+        if (!store) return;
+        store->clear();
+        call.resolve(nullptr);
+    }
+
+    // Disk work, off the main thread.
+    void save(App& app, Invoke& call) {
+        const auto store = target(call);
+        if (!store) return;
+        answer_later(app, call, std::function<Result<void>()>([store] { return store->save(); }));
+    }
+
+    static const CommandEntry<Commands> kTable[];
+};
+
+using C = JsonStoreService::Commands;
+constexpr CommandEntry<C> C::kTable[] = {
+    {"load", &C::load},
+    {"get", &C::get},
+    {"set", &C::set},
+    {"delete", &C::key_question<true>},
+    {"has", &C::key_question<false>},
+    {"keys", &C::keys},
+    {"values", &C::listing<C::Listing::Values>},
+    {"entries", &C::listing<C::Listing::Entries>},
+    {"length", &C::listing<C::Listing::Length>},
+    {"clear", &C::clear},
+    {"save", &C::save},
+};
+
+bool JsonStoreService::handle(App& app, Invoke& call) {
+    Commands commands{registry_};
+    return answer_from<Commands>(commands, Commands::kTable, app, call);
 }
 
+std::vector<std::string> JsonStoreService::commands() const { return names_of<Commands>(Commands::kTable); }
+
 std::unique_ptr<Service> store() { return std::make_unique<JsonStoreService>(); }
+
+PluginManifest store_manifest() {
+    return command_manifest({.served = JsonStoreService().commands(),
+                             .unserved = {"get_store", "reload", "reset"},
+                             .description = "Every operation of the key-value stores."});
+}
 
 }  // namespace platform::services

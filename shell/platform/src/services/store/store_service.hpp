@@ -17,12 +17,15 @@ public:
 
     std::string_view name() const override { return "store"; }
     bool handle(App& app, Invoke& call) override;
+    std::vector<std::string> commands() const override;
     Result<std::shared_ptr<Store>> load(App& app, std::string_view path, const StoreOptions& options = {}) override;
     // Pending delayed saves are written before the process ends.
     void on_exit(App&) override { registry_->flush_all(); }
 
     // Writes every store with pending changes now; for the application's exit.
     Result<void> flush_all() { return registry_->flush_all(); }
+
+    struct Commands;  // the command table and its handlers
 
 private:
     // Shared with worker tasks, which may outlive a call.

@@ -7,7 +7,7 @@
 //     "pub_date": "2026-12-01T08:00:00Z",       optional text (RFC 3339)
 //     "platforms": {
 //       "linux": {                              the target the console asks for ("linux", "windows"),
-//         "url": "https://…/zorvik-1.2.0",      or "<target>-<arch>" ("linux-x86_64")
+//         "url": "https://…/app-1.2.0",         or "<target>-<arch>" ("linux-x86_64")
 //         "signature": "<base64 of the package's minisign signature file>"
 //       }
 //     }

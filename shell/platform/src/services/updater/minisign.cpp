@@ -74,14 +74,13 @@ Result<PublicKey> key_from_line(std::string_view line) {
 }  // namespace
 
 std::string key_id_text(const KeyId& id) {
-    // minisign reads the id as a little-endian number and prints it in hexadecimal.
-    std::string out;
-    char buf[3];
-    for (auto it = id.rbegin(); it != id.rend(); ++it) {
-        std::snprintf(buf, sizeof buf, "%02X", *it);
-        out += buf;
-    }
-    return out;
+    // minisign reads the id as a little-endian number and prints it in hexadecimal without leading
+    // zeros: an id whose top byte is zero is printed with 14 digits or fewer.
+    std::uint64_t value = 0;
+    for (auto it = id.rbegin(); it != id.rend(); ++it) value = (value << 8) | *it;
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(value));
+    return buf;
 }
 
 Result<PublicKey> parse_public_key(std::string_view base64_text) {

@@ -34,10 +34,11 @@ struct Signature {
     std::array<std::uint8_t, 64> global_signature{};
 };
 
-// The key id as minisign prints it ("A07153A0F3966D13").
+// The key id as minisign prints it ("A07153A0F3966D13"; no leading zeros, so "8FCAD256A1922F").
 std::string key_id_text(const KeyId& id);
 
-// From the base64 form of a public key file (the 152 characters of the configuration); the bare
+// From the base64 form of a public key file (132 to 152 characters: the comment names the key id
+// without leading zeros); the bare
 // key line of such a file is accepted as well.
 Result<PublicKey> parse_public_key(std::string_view base64_text);
 

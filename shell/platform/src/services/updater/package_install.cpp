@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "runtime/executable.hpp"
+
 namespace platform::updater {
 namespace {
 
@@ -55,12 +57,7 @@ Result<void> write_all(int fd, std::span<const std::uint8_t> content) {
 
 }  // namespace
 
-Result<std::filesystem::path> running_executable() {
-    std::error_code ec;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return Error{"the running executable cannot be found: " + ec.message()};
-    return path;
-}
+Result<std::filesystem::path> running_executable() { return runtime::executable_path(); }
 
 Result<void> replace_executable(const std::filesystem::path& target, std::span<const std::uint8_t> content) {
     struct stat old_stat {};

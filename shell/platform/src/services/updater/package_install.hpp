@@ -9,7 +9,7 @@
 
 namespace platform::updater {
 
-// The file the running program was started from (the target of /proc/self/exe on Linux).
+// The path the running program was started from, also after an update replaced the file there.
 Result<std::filesystem::path> running_executable();
 
 // Replaces `target` with `content` atomically: the content is written to a new file beside it,
@@ -18,10 +18,11 @@ Result<std::filesystem::path> running_executable();
 Result<void> replace_executable(const std::filesystem::path& target, std::span<const std::uint8_t> content);
 
 #ifdef _WIN32
-// Writes the installer to the temporary folder and starts it in `install_mode` ("passive": unattended,
-// showing only its progress). The caller then ends the program; the installer starts it again.
+// Writes the installer to the temporary folder as `file_name` (plus ".msi" or "-setup.exe") and starts
+// it in `install_mode` ("passive": unattended, showing only its progress). The caller then ends the
+// program; the installer starts it again.
 Result<void> launch_installer(std::span<const std::uint8_t> installer, const std::string& url,
-                              const std::string& install_mode);
+                              const std::string& install_mode, const std::string& file_name);
 #endif
 
 }  // namespace platform::updater

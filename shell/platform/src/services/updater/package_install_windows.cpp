@@ -12,11 +12,12 @@
 namespace platform::updater {
 
 Result<void> launch_installer(std::span<const std::uint8_t> installer, const std::string& url,
-                              const std::string& install_mode) {
+                              const std::string& install_mode, const std::string& file_name) {
     const bool msi = url.size() >= 4 && _stricmp(url.c_str() + url.size() - 4, ".msi") == 0;
     wchar_t temp_dir[MAX_PATH + 1] = {};
     if (GetTempPathW(MAX_PATH, temp_dir) == 0) return Error{"the temporary folder cannot be found"};
-    const std::wstring path = std::wstring(temp_dir) + (msi ? L"zorvik-update.msi" : L"zorvik-update-setup.exe");
+    const std::string name = file_name + (msi ? ".msi" : "-setup.exe");  // ASCII: the application's word
+    const std::wstring path = std::wstring(temp_dir) + std::wstring(name.begin(), name.end());
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(installer.data()), static_cast<std::streamsize>(installer.size()));

@@ -159,7 +159,8 @@ Result<void> run_install(UpdaterService::State& state, App& app, const UpdaterCo
     lock.unlock();  // the package is not touched by anyone else while Installing
 
 #ifdef _WIN32
-    auto installed = launch_installer(update->package, update->manifest.url, config.install_mode);
+    auto installed = launch_installer(update->package, update->manifest.url, config.install_mode,
+                                      app.context().identity.installer_name);
 #else
     (void)config;
     Result<void> installed = ok();

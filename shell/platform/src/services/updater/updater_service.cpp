@@ -4,6 +4,9 @@
 
 #include "platform/app.hpp"
 #include "platform/services.hpp"
+#include "services/common/command.hpp"
+#include "services/common/command_table.hpp"
+#include "services/manifests.hpp"
 #include "services/updater/update_jobs.hpp"
 
 namespace platform::updater {
@@ -11,14 +14,8 @@ namespace {
 
 constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
 
-std::string_view action_of(std::string_view command) {
-    const auto bar = command.find('|');
-    return bar == std::string_view::npos ? command : command.substr(bar + 1);
-}
-
 Error bad_arg(const Invoke& call, std::string_view key, std::string_view why) {
-    return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(action_of(call.command)) +
-                 "`: " + std::string(why)};
+    return Error{invalid_args_text(call.action(), key, why)};
 }
 
 Result<std::uint64_t> rid_arg(const Invoke& call, std::initializer_list<std::string_view> keys) {
@@ -84,19 +81,8 @@ Result<CheckRequest> check_request(const App& app, const Invoke& call, const Upd
     auto config = read_config(app.context());
     if (!config) return config.error();
     request.config = std::move(config).value();
-    const auto& package = app.context().package;
-    request.current_version = std::to_string(package.version.major) + "." + std::to_string(package.version.minor) +
-                              "." + std::to_string(package.version.patch);
-    if (!package.version.pre.empty()) request.current_version += "-" + package.version.pre;
+    request.current_version = app.context().package.version.to_string();
     return request;
-}
-
-void settle(const std::shared_ptr<Responder>& responder, const Result<void>& result) {
-    if (result) {
-        responder->resolve(nullptr);
-    } else {
-        responder->reject(result.error().message);
-    }
 }
 
 }  // namespace
@@ -104,68 +90,68 @@ void settle(const std::shared_ptr<Responder>& responder, const Result<void>& res
 UpdaterService::UpdaterService(UpdaterSettings settings) : state_(std::make_shared<State>(std::move(settings))) {}
 UpdaterService::~UpdaterService() = default;
 
-bool UpdaterService::handle(App& app, Invoke& call) {
-    const std::string_view action = action_of(call.command);
-    const auto responder = call.responder;
-    const auto state = state_;
+struct UpdaterService::Commands {
+    std::shared_ptr<State> state;  // shared with the work in flight
 
-    if (action == "check") {
+    void check(App& app, Invoke& call) {
         auto request = check_request(app, call, state->settings);
-        if (!request) {
-            call.reject(request.error());
-            return true;
-        }
-        app.spawn([state, responder, request = std::move(request).value()] {
-            auto record = run_check(*state, request);
-            if (record) {
-                responder->resolve(std::move(record).value());
-            } else {
-                responder->reject(record.error().message);
-            }
-        });
-        return true;
+        if (!request) return call.reject(request.error());
+        services::answer_later(app, call, std::function<Result<Json>()>([state = state, request = std::move(request).value()] {
+            return run_check(*state, request);
+        }));
     }
 
-    const bool download = action == "download";
-    const bool install = action == "install";
-    const bool both = action == "download_and_install";
-    if (!download && !install && !both) return false;
-
-    // install takes the update's id as "rid"; "updateRid" is accepted as well.
-    const auto rid = rid_arg(call, {"rid", "updateRid"});
-    if (!rid) {
-        call.reject(rid.error());
-        return true;
-    }
-    auto config = read_config(app.context());
-    if (!config) {
-        call.reject(config.error());
-        return true;
-    }
-    std::shared_ptr<Channel> events;
-    if (!install) {
-        auto channel = channel_arg(app, call);
-        if (!channel) {
-            call.reject(channel.error());
-            return true;
+    // download fetches and verifies, install puts the verified package in place, download_and_install
+    // does both. The update's id is "rid"; "updateRid" is accepted as well.
+    template <bool Fetch, bool Install>
+    void apply(App& app, Invoke& call) {
+        const auto rid = rid_arg(call, {"rid", "updateRid"});
+        if (!rid) return call.reject(rid.error());
+        auto config = read_config(app.context());
+        if (!config) return call.reject(config.error());
+        std::shared_ptr<Channel> events;
+        if (Fetch) {
+            auto channel = channel_arg(app, call);
+            if (!channel) return call.reject(channel.error());
+            events = std::move(channel).value();
         }
-        events = std::move(channel).value();
+        App* const app_ptr = &app;  // the App outlives its worker pool
+        services::answer_later(app, call, std::function<Result<void>()>([state = state, app_ptr, events, rid = rid.value(),
+                                                                         config = std::move(config).value()] {
+            Result<void> result = ok();
+            if (Fetch) result = run_download(*state, config, rid, events);
+            if (result && Install) result = run_install(*state, *app_ptr, config, rid);
+            return result;
+        }));
     }
-    App* const app_ptr = &app;  // the App outlives its worker pool
-    app.spawn([state, responder, app_ptr, config = std::move(config).value(), rid = rid.value(), events, download,
-               install] {
-        Result<void> result = ok();
-        if (!install) result = run_download(*state, config, rid, events);
-        if (result && !download) result = run_install(*state, *app_ptr, config, rid);
-        settle(responder, result);
-    });
-    return true;
+
+    static const services::CommandEntry<Commands> kTable[];
+};
+
+using C = UpdaterService::Commands;
+constexpr services::CommandEntry<C> C::kTable[] = {
+    {"check", &C::check},
+    {"download", &C::apply<true, false>},
+    {"install", &C::apply<false, true>},
+    {"download_and_install", &C::apply<true, true>},
+};
+
+bool UpdaterService::handle(App& app, Invoke& call) {
+    Commands commands{state_};
+    return services::answer_from<Commands>(commands, Commands::kTable, app, call);
 }
+
+std::vector<std::string> UpdaterService::commands() const { return services::names_of<Commands>(Commands::kTable); }
 
 }  // namespace platform::updater
 
 namespace platform::services {
 
 std::unique_ptr<Service> updater() { return std::make_unique<platform::updater::UpdaterService>(); }
+
+PluginManifest updater_manifest() {
+    return command_manifest({.served = platform::updater::UpdaterService().commands(),
+                             .description = "Checks for, downloads and installs updates."});
+}
 
 }  // namespace platform::services

@@ -40,8 +40,10 @@ public:
 
     std::string_view name() const override { return "updater"; }
     bool handle(App& app, Invoke& call) override;
+    std::vector<std::string> commands() const override;
 
     struct State;
+    struct Commands;  // the command table and its handlers
 
 private:
     std::shared_ptr<State> state_;  // shared with the work in flight, which may outlive the service

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "services/common/command.hpp"
+#include "services/common/command_table.hpp"
+#include "services/manifests.hpp"
 
 namespace platform::services {
 namespace {
@@ -70,41 +72,48 @@ private:
     std::optional<Error> error_;
 };
 
-class WebviewService final : public Service {
+class WebviewService final : public TableService<WebviewService> {
 public:
     std::string_view name() const override { return "webview"; }
+    static const CommandEntry<WebviewService> kCommands[];
 
-    bool handle(App& app, Invoke& call) override {
-        const std::string_view action = call.action();
-        if (action == "create_webview_window") {
-            auto options = parse_window_options(call);
-            if (!options) return call.reject(options.error()), true;
-            if (app.window(options->label))
-                return call.reject("a window with label `" + options->label + "` already exists"), true;
-            settle(call, app.create_window(options.value()));
-            return true;
-        }
-        if (action == "get_all_webviews") {
-            // Every window holds exactly one web view, under the window's label.
-            Json all = Json::array();
-            for (const auto& label : app.window_labels()) all.push_back({{"label", label}, {"windowLabel", label}});
-            call.resolve(std::move(all));
-            return true;
-        }
-        if (action == "webview_size" || action == "webview_position") {
-            auto window = window_arg(app, call);
-            if (!window) return call.reject(window.error()), true;
-            if (action == "webview_position") {
-                call.resolve(Json{{"x", 0}, {"y", 0}});  // the web view fills its window
-                return true;
-            }
-            const Json state = window.value()->state();
-            if (!state.contains("innerWidth") || !state.contains("innerHeight")) return false;
-            call.resolve(Json{{"width", state["innerWidth"]}, {"height", state["innerHeight"]}});
-            return true;
-        }
-        return false;
+private:
+    void create_webview_window(App& app, Invoke& call) {
+        auto options = parse_window_options(call);
+        if (!options) return call.reject(options.error());
+        if (app.window(options->label)) return call.reject("a window with label `" + options->label + "` already exists");
+        settle(call, app.create_window(options.value()));
     }
+
+    // Every window holds exactly one web view, under the window's label.
+    void get_all_webviews(App& app, Invoke& call) {
+        Json all = Json::array();
+        for (const auto& label : app.window_labels()) all.push_back({{"label", label}, {"windowLabel", label}});
+        call.resolve(std::move(all));
+    }
+
+    void webview_size(App& app, Invoke& call) {
+        auto window = window_arg(app, call);
+        if (!window) return call.reject(window.error());
+        const Json state = window.value()->state();
+        if (!state.contains("innerWidth") || !state.contains("innerHeight"))
+            return call.reject("Command " + std::string(call.action()) + " not found");
+        call.resolve(Json{{"width", state["innerWidth"]}, {"height", state["innerHeight"]}});
+    }
+
+    // The web view fills its window.
+    void webview_position(App& app, Invoke& call) {
+        auto window = window_arg(app, call);
+        if (!window) return call.reject(window.error());
+        call.resolve(Json{{"x", 0}, {"y", 0}});
+    }
+};
+
+constexpr CommandEntry<WebviewService> WebviewService::kCommands[] = {
+    {"create_webview_window", &WebviewService::create_webview_window},
+    {"get_all_webviews", &WebviewService::get_all_webviews},
+    {"webview_size", &WebviewService::webview_size},
+    {"webview_position", &WebviewService::webview_position},
 };
 
 }  // namespace
@@ -150,5 +159,16 @@ Result<WindowOptions> parse_window_options(const Invoke& call) {
 }
 
 std::unique_ptr<Service> webview_service() { return std::make_unique<WebviewService>(); }
+
+PluginManifest webview_manifest() {
+    return command_manifest({
+        .served = names_of<WebviewService>(WebviewService::kCommands),
+        .unserved = words("clear_all_browsing_data create_webview internal_toggle_devtools print reparent "
+                          "set_webview_background_color set_webview_focus set_webview_position set_webview_size "
+                          "set_webview_zoom webview_close webview_hide webview_show"),
+        .defaults = {"get_all_webviews", "webview_position", "webview_size", "internal_toggle_devtools"},
+        .description = "Default core plugins set for web views.",
+    });
+}
 
 }  // namespace platform::services

@@ -1,68 +1,32 @@
 #include "services/window/window_service.hpp"
 
-#include <functional>
-#include <map>
-
 #include "services/common/command.hpp"
+#include "services/common/command_table.hpp"
+#include "services/manifests.hpp"
 
 namespace platform::services {
 namespace {
 
-using Action = std::function<Result<void>(Window&)>;
+// A query answered from the window's state: one field, or two fields as a record.
+// Sizes and positions are logical pixels, as the window reports them.
+struct Query {
+    std::string_view field;
+    std::string_view second = {};   // with it, the answer is { first_name: field, second_name: second }
+    std::string_view first_name = {};
+    std::string_view second_name = {};
+};
+constexpr Query kVisible{"visible"}, kMinimized{"minimized"}, kMaximized{"maximized"}, kFocused{"focused"},
+    kResizable{"resizable"}, kDecorated{"decorated"}, kScaleFactor{"scaleFactor"}, kTitle{"title"},
+    kInnerSize{"innerWidth", "innerHeight", "width", "height"},
+    kOuterSize{"outerWidth", "outerHeight", "width", "height"}, kOuterPosition{"x", "y", "x", "y"};
 
-// Commands that change a window; each takes { label }.
-const std::map<std::string_view, Action>& actions() {
-    static const std::map<std::string_view, Action> table = {
-        {"show", [](Window& w) { return w.show(); }},
-        {"hide", [](Window& w) { return w.hide(); }},
-        {"close", [](Window& w) { return w.close(); }},
-        {"set_focus", [](Window& w) { return w.set_focus(); }},
-        {"minimize", [](Window& w) { return w.minimize(); }},
-        {"unminimize", [](Window& w) { return w.unminimize(); }},
-        {"maximize", [](Window& w) { return w.maximize(); }},
-        {"toggle_maximize", [](Window& w) { return w.toggle_maximize(); }},
-        {"internal_toggle_maximize", [](Window& w) { return w.toggle_maximize(); }},
-        {"start_dragging", [](Window& w) { return w.start_dragging(); }},
-    };
-    return table;
-}
-
-using Reader = std::function<std::optional<Json>(const Json& state)>;
-
-Reader field(const char* key) {
-    return [key](const Json& state) -> std::optional<Json> {
-        const auto it = state.find(key);
-        if (it == state.end()) return std::nullopt;
-        return *it;
-    };
-}
-
-Reader pair(const char* a_key, const char* b_key, const char* a_name, const char* b_name) {
-    return [=](const Json& state) -> std::optional<Json> {
-        const auto a = state.find(a_key);
-        const auto b = state.find(b_key);
-        if (a == state.end() || b == state.end()) return std::nullopt;
-        return Json{{a_name, *a}, {b_name, *b}};
-    };
-}
-
-// Queries answered from the window's state; each takes { label }. Sizes and positions are
-// logical pixels, as the window reports them.
-const std::map<std::string_view, Reader>& queries() {
-    static const std::map<std::string_view, Reader> table = {
-        {"is_visible", field("visible")},
-        {"is_minimized", field("minimized")},
-        {"is_maximized", field("maximized")},
-        {"is_focused", field("focused")},
-        {"is_resizable", field("resizable")},
-        {"is_decorated", field("decorated")},
-        {"scale_factor", field("scaleFactor")},
-        {"title", field("title")},
-        {"inner_size", pair("innerWidth", "innerHeight", "width", "height")},
-        {"outer_size", pair("outerWidth", "outerHeight", "width", "height")},
-        {"outer_position", pair("x", "y", "x", "y")},
-    };
-    return table;
+std::optional<Json> read(const Json& state, const Query& q) {
+    const auto a = state.find(q.field);
+    if (a == state.end()) return std::nullopt;
+    if (q.second.empty()) return *a;
+    const auto b = state.find(q.second);
+    if (b == state.end()) return std::nullopt;
+    return Json{{q.first_name, *a}, {q.second_name, *b}};
 }
 
 // A position as { x, y } or wrapped as { Logical: { x, y } } / { Physical: { x, y } }.
@@ -80,49 +44,101 @@ Result<std::pair<int, int>> position_arg(const Invoke& call) {
     return std::pair<int, int>{static_cast<int>(point["x"].get<double>()), static_cast<int>(point["y"].get<double>())};
 }
 
-class WindowService final : public Service {
+class WindowService final : public TableService<WindowService> {
 public:
     std::string_view name() const override { return "window"; }
+    static const CommandEntry<WindowService> kCommands[];
 
-    bool handle(App& app, Invoke& call) override {
-        const std::string_view action = call.action();
-        if (action == "get_all_windows") {
-            call.resolve(app.window_labels());
-            return true;
-        }
+private:
+    void get_all_windows(App& app, Invoke& call) { call.resolve(app.window_labels()); }
 
-        const auto act = actions().find(action);
-        const auto query = queries().find(action);
-        const bool with_value = action == "set_always_on_top" || action == "set_position";
-        if (act == actions().end() && query == queries().end() && !with_value) return false;
-
+    // Commands that change the window named by { label }.
+    template <Result<void> (Window::*Act)()>
+    void act(App& app, Invoke& call) {
         auto window = window_arg(app, call);
-        if (!window) return call.reject(window.error()), true;
-        Window& target = *window.value();
-
-        if (act != actions().end()) {
-            settle(call, act->second(target));
-        } else if (query != queries().end()) {
-            const Json state = target.state();
-            if (state.value("closed", false)) return call.reject("window `" + target.label() + "` is closed"), true;
-            const auto answer = query->second(state);
-            if (!answer) return false;  // this platform's windows do not report it
-            call.resolve(*answer);
-        } else if (action == "set_always_on_top") {
-            auto on = call.bool_arg("value");
-            if (!on) return call.reject(on.error()), true;
-            settle(call, target.set_always_on_top(on.value()));
-        } else {
-            auto point = position_arg(call);
-            if (!point) return call.reject(point.error()), true;
-            settle(call, target.set_position(point->first, point->second));
-        }
-        return true;
+        if (!window) return call.reject(window.error());
+        settle(call, (window.value().get()->*Act)());
     }
+
+    template <const Query* Q>
+    void query(App& app, Invoke& call) {
+        auto window = window_arg(app, call);
+        if (!window) return call.reject(window.error());
+        const Json state = window.value()->state();
+        if (state.value("closed", false)) return call.reject("window `" + window.value()->label() + "` is closed");
+        const auto answer = read(state, *Q);
+        if (!answer) return call.reject("Command " + std::string(call.action()) + " not found");
+        call.resolve(*answer);
+    }
+
+    void set_always_on_top(App& app, Invoke& call) {
+        auto window = window_arg(app, call);
+        if (!window) return call.reject(window.error());
+        auto on = call.bool_arg("value");
+        if (!on) return call.reject(on.error());
+        settle(call, window.value()->set_always_on_top(on.value()));
+    }
+
+    void set_position(App& app, Invoke& call) {
+        auto window = window_arg(app, call);
+        if (!window) return call.reject(window.error());
+        auto point = position_arg(call);
+        if (!point) return call.reject(point.error());
+        settle(call, window.value()->set_position(point->first, point->second));
+    }
+};
+
+using W = WindowService;
+constexpr CommandEntry<W> W::kCommands[] = {
+    {"get_all_windows", &W::get_all_windows},
+    {"show", &W::act<&Window::show>},
+    {"hide", &W::act<&Window::hide>},
+    {"close", &W::act<&Window::close>},
+    {"set_focus", &W::act<&Window::set_focus>},
+    {"minimize", &W::act<&Window::minimize>},
+    {"unminimize", &W::act<&Window::unminimize>},
+    {"maximize", &W::act<&Window::maximize>},
+    {"toggle_maximize", &W::act<&Window::toggle_maximize>},
+    {"internal_toggle_maximize", &W::act<&Window::toggle_maximize>},
+    {"start_dragging", &W::act<&Window::start_dragging>},
+    {"is_visible", &W::query<&kVisible>},
+    {"is_minimized", &W::query<&kMinimized>},
+    {"is_maximized", &W::query<&kMaximized>},
+    {"is_focused", &W::query<&kFocused>},
+    {"is_resizable", &W::query<&kResizable>},
+    {"is_decorated", &W::query<&kDecorated>},
+    {"scale_factor", &W::query<&kScaleFactor>},
+    {"title", &W::query<&kTitle>},
+    {"inner_size", &W::query<&kInnerSize>},
+    {"outer_size", &W::query<&kOuterSize>},
+    {"outer_position", &W::query<&kOuterPosition>},
+    {"set_always_on_top", &W::set_always_on_top},
+    {"set_position", &W::set_position},
 };
 
 }  // namespace
 
 std::unique_ptr<Service> window_service() { return std::make_unique<WindowService>(); }
+
+PluginManifest window_manifest() {
+    return command_manifest({
+        .served = names_of<W>(W::kCommands),
+        .unserved = words(
+            "available_monitors center create current_monitor cursor_position destroy inner_position is_closable "
+            "is_enabled is_fullscreen is_maximizable is_minimizable monitor_from_point primary_monitor "
+            "request_user_attention set_always_on_bottom set_background_color set_badge_count set_badge_label "
+            "set_closable set_content_protected set_cursor_grab set_cursor_icon set_cursor_position "
+            "set_cursor_visible set_decorations set_effects set_enabled set_focusable set_fullscreen set_icon "
+            "set_ignore_cursor_events set_max_size set_maximizable set_min_size set_minimizable set_overlay_icon "
+            "set_progress_bar set_resizable set_shadow set_size set_size_constraints set_skip_taskbar set_theme "
+            "set_title set_title_bar_style set_visible_on_all_workspaces theme unmaximize"),
+        .defaults = words(
+            "available_monitors current_monitor cursor_position get_all_windows inner_position inner_size "
+            "internal_toggle_maximize is_closable is_decorated is_enabled is_focused is_fullscreen is_maximizable "
+            "is_maximized is_minimizable is_minimized is_resizable is_visible monitor_from_point outer_position "
+            "outer_size primary_monitor scale_factor theme title"),
+        .description = "Default core plugins set for windows.",
+    });
+}
 
 }  // namespace platform::services

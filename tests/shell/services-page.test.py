@@ -1,11 +1,9 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # The services as a page sees them: the shared store (one store per path for every window, the
 # delayed save, pending changes written at exit, bad input refused without losing data), the
 # opener's link clicks handed to the desktop's default handler, the frozen os page object, the
 # dialog replacements refused by the permission set, the notification object, and the file
 # service's scope decisions under the real permission set.
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import atexit, json, os, stat, subprocess, sys, tempfile, time
 repo = os.environ.get("ZORVIK_REPO_DIR", ".")
 sys.path.insert(0, os.path.join(repo, "tests/shell/lib"))
@@ -217,4 +215,3 @@ with Shell(workdir=work) as sh:
     expect(read_json(os.path.join(data, "late.json")), {"pending": "yes"}, "pending change written at exit")
     expect(probe(), {"probe": {"n": [1, "二"]}}, "store file at exit")
 print("ok")
-PY

@@ -1,9 +1,7 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # The test shell starts, opens its first window centred, and that window shows the console's index
 # page from the embedded table: the screenshot is not blank, and the page talks to the shell
 # through the channel.
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import os, sys, time
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
 from zshell import Shell, png_colours
@@ -62,4 +60,3 @@ with Shell() as sh:
 
     assert sh.stop() == 0
 print("ok")
-PY

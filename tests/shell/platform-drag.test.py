@@ -1,8 +1,6 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # A main-button press on an element marked data-zorvik-drag-region moves the window with the
 # pointer; the same gesture elsewhere on the page, or under data-zorvik-no-drag, does not.
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import os, sys
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
 from zshell import Shell, xdotool
@@ -56,4 +54,3 @@ with Shell() as sh:
     assert (still["x"], still["y"]) == (moved["x"], moved["y"]), (moved, still)
     assert sh.stop() == 0
 print("ok")
-PY

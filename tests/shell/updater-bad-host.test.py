@@ -1,11 +1,9 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # The shipped update check against an update host that hangs, babbles, or shows a certificate the
 # system does not trust: each check fails with a clear error, the window keeps answering while a
 # check is pending, and the program keeps running. The shell and a stand-in host run inside a
 # network namespace this test makes, where the configured update host name points to 127.0.0.1;
 # the namespace and its hosts file are removed at the end.
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import os, shutil, subprocess, sys, tempfile
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
 from zshell import Shell, ShellError, stop_process, add_netns, ip
@@ -119,4 +117,3 @@ finally:
     shutil.rmtree(NS_ETC, ignore_errors=True)
     shutil.rmtree(work, ignore_errors=True)
 print("ok")
-PY

@@ -1,9 +1,7 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # Window commands sent from a page: creating a window (a label that exists fails), hiding,
 # showing, minimising and closing it by label, unknown labels refused, and the drag region moving
 # a frameless window.
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import json, os, sys, time
 repo = os.environ.get("ZORVIK_REPO_DIR", ".")
 sys.path.insert(0, os.path.join(repo, "tests/shell/lib"))
@@ -81,4 +79,3 @@ with Shell() as sh:
     expect(invoke(sh, "login", "plugin:window|get_all_windows"), ["ok", ["login"]], "window list after close")
     expect(sh.stop(), 0, "exit code")
 print("ok")
-PY

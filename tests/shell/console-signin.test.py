@@ -1,11 +1,9 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # A new operator's sign-in inside the real shell, in the window "login", against the fixture
 # administration server on 127.0.0.1: the import dialog at first start refuses a text made with
 # another pass phrase and takes a right one; a wrong password brings the server's message and a
 # new captcha; the right one ends with only "main" open, the server's menus in it and "is_login"
 # true in app_data.json. Signing out there ends with only "login" open and no "is_login".
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
 from zshell import Shell
@@ -62,4 +60,3 @@ with fixture_server() as fx, Shell() as sh:
     until(lambda: js(sh, "login", "const u = document.querySelector('input[placeholder=\"请输入用户名\"]');"
                                   "return u && u.value") == "admin", "the user name pre-filled")
     print("ok: sign-in in login hands over to main with is_login; sign-out returns to login without it")
-PY

@@ -1,10 +1,8 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # Sign-in and sign-out inside the real shell: the console in the window "login" imports a system
 # configuration, signs in against the fixture administration server (127.0.0.1) and hands over to
 # the window "main" with "is_login" true in app_data.json; signing out there ends with only
 # "login" open and no "is_login".
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import json, os, sys
 REPO = os.environ.get("ZORVIK_REPO_DIR", ".")
 sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
@@ -66,4 +64,3 @@ with fixture_server() as fixture:
         until(lambda: sh.cmd("windows") == ["login"], "only the window login")
         until(lambda: flag() == "absent", "is_login gone from app_data.json")
         print("ok: sign-in hands over to main with is_login; sign-out returns to login without it")
-PY

@@ -1,8 +1,6 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # Reloading or navigating a page while its entry module awaits shell calls and fetches must leave
 # a page that answers: many times over, by reload and by navigation to another route.
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import os, sys
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
 from zshell import Shell
@@ -41,4 +39,3 @@ with Shell() as sh:
         assert got is True, f"round {i}: the old document is still there"
     assert sh.stop() == 0
 print("ok")
-PY

@@ -1,8 +1,6 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # Debian's WebKitWebDriver drives the test shell: a session starts it, scripts run in its window's
 # page (including a shell call through the channel), a screenshot comes back, the session ends.
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import json, os, signal, socket, subprocess, sys, tempfile, time, urllib.error, urllib.request, shutil
 
 binary = os.environ["ZORVIK_TEST_BIN"]
@@ -76,4 +74,3 @@ finally:
     log.close()
     shutil.rmtree(home, ignore_errors=True)
 print("ok")
-PY

@@ -1,10 +1,8 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # The shell's pages reach a plain-HTTP server that is not on loopback (as the console reaches its
 # administration server): fetch and XMLHttpRequest are not blocked as mixed content. The server
 # and the shell run inside a network namespace this test makes (private addresses, inside that
 # namespace only) and removes at the end.
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import os, subprocess, sys
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
 from zshell import Shell, ShellError, stop_process, add_netns, ip
@@ -70,4 +68,3 @@ finally:
     stop_process(server)
     subprocess.run(["ip", "netns", "del", NS], check=False)
 print("ok")
-PY

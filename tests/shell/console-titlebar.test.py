@@ -1,11 +1,9 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # The console's title bar in the real shell, clicked with the real pointer: in "login" only the
 # close icon shows and it hides the window; in "main" minimise iconifies, maximise fills the screen
 # and restores, close hides. The login flag in app_data.json follows the window switch: true once
 # "main" takes over after a sign-in, gone when an expired sign-in sends "main" back to "login".
 # A minimal window manager runs so that minimise and maximise have something to act on.
-set -euo pipefail
-exec python3 - "$@" <<'PY'
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
 from zshell import Shell
@@ -78,4 +76,3 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     until(lambda: sh.cmd("windows") == ["login"], "only the window login")
     until(lambda: login_flag(sh) == "absent", "is_login gone from app_data.json")
     print("ok: title bar hides, minimises and maximises; the login flag follows the window switch")
-PY

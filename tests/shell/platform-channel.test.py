@@ -1,12 +1,11 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # The page-to-shell channel: answers and error texts, malformed calls that leave the shell running,
-# events sent before the page listens, and pages that are not the shell's own (a frame from
-# another origin, the window navigated to another site) calling nothing.
-set -euo pipefail
-exec python3 - "$@" <<'PY'
+# events sent before the page listens, pages that are not the shell's own (a frame from another
+# origin, a window opened on another site) calling nothing, and pages that may not take the window
+# away from the shell's own pages.
 import http.server, os, sys, threading
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, click
 
 # A page of another origin that tries the shell's message handler directly, with and without a
 # made-up token, and reports what it got.
@@ -19,8 +18,10 @@ ATTACK = b"""<!doctype html><meta charset=utf-8><title>elsewhere</title><script>
       ["greet", { cmd: "greet", args: { name: "x" } }],
       ["emit", { cmd: "plugin:event|emit", args: { event: "pwned", payload: 1 } }],
       ["token", { token: "0".repeat(64), cmd: "plugin:event|emit", args: { event: "pwned", payload: 2 } }]]) {
-    try { out[name] = "answered " + (await h.postMessage(JSON.stringify(env))); }
-    catch (e) { out[name] = "refused: " + e.message; }
+    try {
+      const r = await h.postMessage(JSON.stringify(env));
+      out[name] = r && typeof r.error === "string" ? "refused: " + r.error : "answered " + r;
+    } catch (e) { out[name] = "refused: " + e.message; }
   }
   const text = JSON.stringify(out);
   if (window.parent !== window) window.parent.postMessage(text, "*");
@@ -28,19 +29,29 @@ ATTACK = b"""<!doctype html><meta charset=utf-8><title>elsewhere</title><script>
 })();
 </script>"""
 
+# A framed page that, on a click inside it, sends the whole window to a fake page of its own.
+TAKEOVER = b"""<!doctype html><meta charset=utf-8><title>framed</title>
+<body style="margin:0;height:100vh;background:#c00" onclick="top.location.href = '/fake-sign-in.html'">
+<script>window.parent.postMessage("framed-ready", "*");</script>"""
+
+requests = []
+
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        requests.append(self.path)
+        body = TAKEOVER if self.path == "/takeover.html" else ATTACK
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(ATTACK)))
+        self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(ATTACK)
+        self.wfile.write(body)
     def log_message(self, *a):
         pass
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 threading.Thread(target=server.serve_forever, daemon=True).start()
-elsewhere = f"http://127.0.0.1:{server.server_address[1]}/attack.html"
+origin = f"http://127.0.0.1:{server.server_address[1]}"
+elsewhere = f"{origin}/attack.html"
 
 INVOKE = """
 const call = async (cmd, args) => {
@@ -74,7 +85,10 @@ try:
         results = sh.eval(label, INVOKE + """
             const circular = {}; circular.self = circular;
             const h = window.webkit.messageHandlers.zorvik;
-            const raw = async (v) => { try { return { ok: await h.postMessage(v) }; } catch (e) { return { err: e.message }; } };
+            const raw = async (v) => {
+              try { const r = await h.postMessage(v); return r && typeof r.error === "string" ? { err: r.error } : { ok: r }; }
+              catch (e) { return { err: e.message }; }
+            };
             return {
               unknown: await call('no_such_command', {}),
               unknownPlugin: await call('plugin:nosuch|thing', {}),
@@ -89,6 +103,8 @@ try:
               rawNumber: await raw(42),
               rawNoCommand: await raw('{"args":{}}'),
               emitted: await call('plugin:event|emit', {event: 'fine', payload: [1, 'two', {three: 3}]}),
+              nulPlugin: await call('plugin:\\u0000x', {}),
+              nulOwn: await call('gr\\u0000eet', {name: 'x'}),
             };""")
         expected = {
             "unknown": {"err": "Command no_such_command not found"},
@@ -101,6 +117,9 @@ try:
             "rawNumber": {"err": "malformed command message: not JSON text"},
             "rawNoCommand": {"err": "malformed command message: the command name is missing"},
             "emitted": {"ok": None},
+            # A NUL in the name does not cut the answer short.
+            "nulPlugin": {"err": "Command plugin:\x00x not allowed by ACL"},
+            "nulOwn": {"err": "Command gr\x00eet not found"},
         }
         for key, want in expected.items():
             assert results[key] == want, (key, results[key])
@@ -132,11 +151,37 @@ try:
                 and refused(out["token"], "plugin:event|emit"), out
         assert frame["leaked"] == ["mark"], frame
 
-        # The window navigated to another site: that page can call nothing either.
+        # The page may not send the window to another site: the shell refuses the navigation.
         sh.cmd("emit", event="stale", payload="for the page that is about to go")
         n = sh.mark()
         sh.eval(label, f"setTimeout(() => {{ location.href = {elsewhere!r}; }}, 0); return null;")
-        report = sh.wait(since=n, type="console", label=label, timeout=30)
+        refusal = sh.wait(since=n, type="navigation-refused", label=label, timeout=30)
+        assert refusal["uri"] == elsewhere, refusal
+        assert sh.eval(label, "return location.protocol") == "zorvik:", "the window left its page"
+
+        # Nor may a framed page of another site, after a click inside it.
+        mapped = sh.wait(type="window-mapped", label=label, timeout=30)
+        rect = sh.eval(label, f"""
+            const ready = new Promise((resolve) => window.addEventListener('message', (e) => {{ if (e.data === 'framed-ready') resolve(); }}));
+            const f = document.createElement('iframe');
+            f.id = 'framed';
+            f.src = {origin + "/takeover.html"!r};
+            f.style = 'position:fixed;left:0;top:0;width:200px;height:120px;border:0;z-index:99999';
+            document.body.appendChild(f);
+            await ready;
+            const r = f.getBoundingClientRect();
+            return {{x: r.x, y: r.y, width: r.width, height: r.height}};""")
+        n = sh.mark()
+        click(mapped["x"] + int(rect["x"]) + 50, mapped["y"] + int(rect["y"]) + 50)
+        refusal = sh.wait(since=n, type="navigation-refused", label=label, timeout=30)
+        assert refusal["uri"] == origin + "/fake-sign-in.html", refusal
+        assert sh.eval(label, "document.getElementById('framed').remove(); return location.protocol") == "zorvik:"
+
+        # A window the application opens on another site: that page can call nothing.
+        n = sh.mark()
+        opened = sh.eval(label, INVOKE + f"return await call('plugin:webview|create_webview_window', {{options: {{label: 'elsewhere', url: {elsewhere!r}}}}});")
+        assert opened == {"ok": None}, opened
+        report = sh.wait(since=n, type="console", label="elsewhere", timeout=30)
         assert report["text"].startswith("ATTACK "), report
         import json
         out = json.loads(report["text"][len("ATTACK "):])
@@ -144,6 +189,7 @@ try:
         if out.get("handler") != "absent":
             assert refused(out["greet"], "greet") and refused(out["emit"], "plugin:event|emit") \
                 and refused(out["token"], "plugin:event|emit"), out
+        sh.eval(label, "await window.__ZORVIK__.invoke('plugin:window|close', {label: 'elsewhere'}); return null;")
 
         # Back on the shell's own page, the channel answers again.
         n = sh.mark()
@@ -165,4 +211,3 @@ try:
 finally:
     server.shutdown()
 print("ok")
-PY
