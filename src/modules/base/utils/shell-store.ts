@@ -1,8 +1,9 @@
 // The shell's store file "app_data.json" as this window sees it: loaded once, on first need.
 import { ShellStoreHandle } from '/#/shell/bindings'
+import { CONSOLE_WINDOWS, LOGIN_FLAG, STORE_FILE } from '/#/shell/protocol'
 import type { OpenWindowOptions } from './window'
 
-export const SHELL_STORE_PATH = 'app_data.json'
+export const SHELL_STORE_PATH = STORE_FILE
 
 export class ShellStore {
   store: ShellStoreHandle | null = null
@@ -53,26 +54,27 @@ export function useShellStore(): ShellStore {
 
 /** Leaving for the sign-in page: drop the login flag and move to the window "login". */
 export function toLoginWindow(openWindow: (o: OpenWindowOptions) => Promise<void>): void {
+  const login = CONSOLE_WINDOWS.login
   useShellStore()
-    .delete('is_login')
+    .delete(LOGIN_FLAG)
     .catch(() => {})
   openWindow({
-    label: 'login',
-    url: '/login',
-    closeLabel: 'main',
-    width: 320,
-    height: 600,
+    label: login.label,
+    url: login.route,
+    closeLabel: CONSOLE_WINDOWS.main.label,
+    width: login.width,
+    height: login.height,
     resizable: false,
-    minHeight: 600,
-    minWidth: 320,
+    minHeight: login.height,
+    minWidth: login.width,
   }).catch(() => {})
 }
 
 /** After a successful sign-in: go to "/", move to the window "main" and set the login flag. */
 export function toMainWindow(push: (path: string) => unknown, openWindow: (o: OpenWindowOptions) => Promise<void>): void {
   Promise.resolve(push('/')).catch(() => {})
-  openWindow({ closeLabel: 'login' }).catch(() => {})
+  openWindow({ closeLabel: CONSOLE_WINDOWS.login.label }).catch(() => {})
   useShellStore()
-    .set('is_login', true)
+    .set(LOGIN_FLAG, true)
     .catch(() => {})
 }

@@ -1,5 +1,6 @@
 // Opens a console window through the shell and, once it exists, closes the one it replaces.
 import { windows } from '/#/shell/bindings'
+import { CONSOLE_WINDOWS } from '/#/shell/protocol'
 
 export interface OpenWindowOptions {
   title?: string
@@ -21,10 +22,10 @@ export interface OpenWindowOptions {
 export async function openWindow(options: OpenWindowOptions = {}): Promise<void> {
   const o = {
     title: '',
-    url: '/',
-    label: 'main',
-    width: 1000,
-    height: 800,
+    url: CONSOLE_WINDOWS.main.route,
+    label: CONSOLE_WINDOWS.main.label,
+    width: CONSOLE_WINDOWS.main.width,
+    height: CONSOLE_WINDOWS.main.height,
     minWidth: 800,
     minHeight: 600,
     resizable: true,
