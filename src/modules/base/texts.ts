@@ -155,6 +155,8 @@ export default defineGroup('base', [
   ['请输入', 'Please enter', '請輸入'],
   ['输入关键字进行过滤', 'Enter a keyword to filter', '輸入關鍵字進行過濾'],
   ['复制', 'Copy', '複製'],
+  ['复制成功', 'Copied', '複製成功'],
+  ['复制失败', 'Copy failed', '複製失敗'],
   ['行为', 'Behaviour', '行為'],
   ['ip', 'IP', 'ip'],
   ['数据类型 0-字符串 1-富文本 2-文件 ', 'Data type 0-string 1-rich text 2-file ', '數據類型 0-字符串 1-富文本 2-文件 '],
