@@ -2,5 +2,8 @@ import { defineModuleConfig } from '/$/types'
 
 export default defineModuleConfig(() => ({
   label: 'Excel',
+  description: '表格的导入、导出组件',
+  version: '1.0.1',
+  updateTime: '2024-03-28',
   components: Object.values(import.meta.glob('/src/plugins/excel/components/**/*.vue')) as any,
 }))
