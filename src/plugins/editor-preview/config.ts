@@ -2,5 +2,8 @@ import { defineModuleConfig } from '/$/types'
 
 export default defineModuleConfig(() => ({
   label: '编辑器内容预览',
+  description: '基于 monaco、wang 等编辑器的内容预览组件',
+  version: '1.0.1',
+  updateTime: '2024-02-27',
   components: Object.values(import.meta.glob('/src/plugins/editor-preview/components/**/*.vue')) as any,
 }))

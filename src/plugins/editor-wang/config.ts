@@ -2,5 +2,8 @@ import { defineModuleConfig } from '/$/types'
 
 export default defineModuleConfig(() => ({
   label: 'Wang 编辑器',
+  description: '基于 wangEditor 封装的富文本编辑器',
+  version: '1.0.0',
+  updateTime: '2024-02-01',
   components: Object.values(import.meta.glob('/src/plugins/editor-wang/components/**/*.vue')) as any,
 }))
