@@ -24,10 +24,20 @@ function two(n: number) {
   return String(n).padStart(2, '0')
 }
 
+// Number formats repeat down a column: decide once per format whether it shows a date.
+const dateFormats = new Map<string, boolean>()
+function isDateFormat(format: string): boolean {
+  const known = dateFormats.get(format)
+  if (known !== undefined) return known
+  const isDate = XLSX.SSF.is_date(format)
+  dateFormats.set(format, isDate)
+  return isDate
+}
+
 function cellText(cell: XLSX.CellObject | undefined): string {
   if (!cell || cell.v === undefined || cell.v === null) return ''
   if (cell.v instanceof Date) return `${cell.v.getFullYear()}-${two(cell.v.getMonth() + 1)}-${two(cell.v.getDate())}`
-  if (cell.t === 'n' && typeof cell.z === 'string' && XLSX.SSF.is_date(cell.z)) return XLSX.SSF.format('yyyy-mm-dd', cell.v)
+  if (cell.t === 'n' && typeof cell.z === 'string' && isDateFormat(cell.z)) return XLSX.SSF.format('yyyy-mm-dd', cell.v)
   if (typeof cell.w === 'string') return cell.w
   return String(cell.v)
 }

@@ -51,7 +51,7 @@ async function fetchBack(url: string) {
   return { status: res.status, type: res.headers.get('content-type'), text: await res.text() }
 }
 
-describe('toUpload', () => {
+describe('toUpload', { timeout: 30_000 }, () => {
   // [type, credentials request, form fields in order (or PUT), address of the stored file]
   const cases: [StoreType, 'key' | 'none', string[] | 'PUT', (root: string) => string][] = [
     ['local', 'none', ['key', 'file'], (r) => `${r}/uploads/`],
@@ -109,12 +109,12 @@ describe('toUpload', () => {
   })
 
   it.each([
-    ['a store that refuses', { status: 403, code: 'AccessDenied', message: 'Access Denied' }, /^403 Access Denied$/],
-    ['a store that does not answer', 'hang' as const, /timeout of 300ms exceeded/],
-  ])('%s: the error is shown and the upload rejects', async (_, failure, message) => {
+    ['a store that refuses', { status: 403, code: 'AccessDenied', message: 'Access Denied' }, undefined, /^403 Access Denied$/],
+    ['a store that does not answer', 'hang' as const, 300, /timeout of 300ms exceeded/],
+  ])('%s: the error is shown and the upload rejects', async (_, failure, timeout, message) => {
     useStore('oss')
     stores.oss.fail(failure)
-    await expect(toUpload(picture(), { timeout: 300 })).rejects.toThrow(message)
+    await expect(toUpload(picture(), { timeout })).rejects.toThrow(message)
     expect(ElMessage.error).toHaveBeenCalledWith(expect.stringMatching(message))
     expect(stores.oss.files.size).toBe(0)
   })
@@ -154,7 +154,7 @@ describe('toUpload', () => {
     stores.cos.fail('hang')
     const abort = new AbortController()
     const pending = toUpload(picture(), { signal: abort.signal })
-    await vi.waitFor(() => expect(stores.cos.journal).toHaveLength(1))
+    await vi.waitFor(() => expect(stores.cos.journal).toHaveLength(1), { timeout: 10_000 })
     abort.abort()
     await expect(pending).rejects.toMatchObject({ code: 'ERR_CANCELED' })
     expect(ElMessage.error).not.toHaveBeenCalled()

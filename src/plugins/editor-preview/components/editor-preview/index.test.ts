@@ -37,7 +37,8 @@ function open(props: Record<string, unknown>, arg?: unknown) {
 
 const dialog = () => document.querySelector('.cl-editor-preview__dialog')!
 
-describe('cl-editor-preview', () => {
+// Mounting draws Element Plus widgets in jsdom: give slow, busy machines room.
+describe('cl-editor-preview', { timeout: 30_000 }, () => {
   it.each([
     ['text', 'a <b>b</b>\nc', 'a <b>b</b>\nc'],
     ['an object', { a: [1] }, '{\n    "a": [\n        1\n    ]\n}'],

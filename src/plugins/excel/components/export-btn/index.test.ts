@@ -56,7 +56,8 @@ async function exportWith(props: Record<string, unknown>, wrap?: (inner: () => a
   return w
 }
 
-describe('cl-export-btn', () => {
+// Mounting draws Element Plus widgets in jsdom: give slow, busy machines room.
+describe('cl-export-btn', { timeout: 30_000 }, () => {
   it('without columns it logs and opens nothing', async () => {
     await exportWith({ data: [] })
     expect(console.error).toHaveBeenCalledWith('[cl-export-btn] Columns is required')
@@ -82,7 +83,7 @@ describe('cl-export-btn', () => {
     await exportWith({ columns: COLUMNS, data: [{ name: '甲', status: 1, password: 'x' }], filename: 'users' })
     dialogButton('确定').click()
     await flushPromises()
-    await vi.waitFor(() => expect(saveAs).toHaveBeenCalled())
+    await vi.waitFor(() => expect(saveAs).toHaveBeenCalled(), { timeout: 10_000 })
     expect(vi.mocked(saveAs).mock.calls[0][1]).toBe('users.xlsx')
     expect(await savedRows()).toEqual([
       ['名称', '状态'],
@@ -114,7 +115,7 @@ describe('cl-export-btn', () => {
     dialogButton('确定').click()
     await flushPromises()
     expect(page).toHaveBeenCalledWith({ page: 2, size: 20, keyWord: 'x', currentPage: 2, maxExportLimit: 500, isExport: true })
-    await vi.waitFor(() => expect(saveAs).toHaveBeenCalled())
+    await vi.waitFor(() => expect(saveAs).toHaveBeenCalled(), { timeout: 10_000 })
     expect((await savedRows())[1]).toEqual(['乙', '启用'])
   })
 

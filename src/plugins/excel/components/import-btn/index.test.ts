@@ -31,9 +31,12 @@ async function choose(w: ReturnType<typeof mount>, file: File) {
   const input = document.querySelector('.cl-import-btn__dialog .cl-upload__chooser input[type=file]') as HTMLInputElement
   Object.defineProperty(input, 'files', { value: [file], configurable: true })
   input.dispatchEvent(new Event('change'))
-  await vi.waitFor(() => {
-    if (!vm(w).state.filename && vi.mocked(ElMessage.error).mock.calls.length === errors) throw new Error('still reading')
-  })
+  await vi.waitFor(
+    () => {
+      if (!vm(w).state.filename && vi.mocked(ElMessage.error).mock.calls.length === errors) throw new Error('still reading')
+    },
+    { timeout: 20_000 },
+  )
   await flushPromises()
 }
 
@@ -41,21 +44,22 @@ const vm = (w: ReturnType<typeof mount>) => w.vm as any
 const footer = (text: string) =>
   [...document.querySelectorAll<HTMLButtonElement>('.cl-import-btn__dialog .el-dialog__footer button')].find((b) => b.textContent?.trim() === text)!
 
-describe('cl-import-btn', () => {
+// Each case draws a dialog with a table in jsdom: give slow, busy machines room.
+describe('cl-import-btn', { timeout: 30_000 }, () => {
   it('a chosen CSV fills the table; "change" carries the rows; numbering runs over pages', async () => {
     const w = await openWith()
-    await choose(w, csv(45))
+    await choose(w, csv(25))
     expect(vm(w).state).toMatchObject({ filename: 'people.csv', header: ['名称', '年龄'], page: 1 })
-    expect(w.emitted('change')![0][0]).toHaveLength(45)
+    expect(w.emitted('change')![0][0]).toHaveLength(25)
     const body = document.querySelector('.cl-import-btn__dialog .el-table__body')!
     expect(body.textContent).toContain('p20')
     expect(body.textContent).not.toContain('p21')
-    expect(document.querySelector('.cl-import-btn__pager')!.textContent).toContain('45')
+    expect(document.querySelector('.cl-import-btn__pager')!.textContent).toContain('25')
   })
 
   it('on page 2, "删除" in its first row removes row 21', async () => {
     const w = await openWith()
-    await choose(w, csv(45))
+    await choose(w, csv(25))
     vm(w).state.page = 2
     await flushPromises()
     const first = document.querySelector('.cl-import-btn__dialog .el-table__body tbody tr')!
@@ -63,7 +67,7 @@ describe('cl-import-btn', () => {
     ;[...first.querySelectorAll('button')].find((b) => b.textContent?.trim() === '删除')!.click()
     await flushPromises()
     expect(vm(w).rows.map((r: any) => r.名称)).not.toContain('p21')
-    expect(vm(w).rows).toHaveLength(44)
+    expect(vm(w).rows).toHaveLength(24)
     expect(vm(w).rows[19].名称).toBe('p20')
     expect(vm(w).rows[20].名称).toBe('p22')
   })

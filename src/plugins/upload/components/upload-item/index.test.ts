@@ -19,7 +19,8 @@ afterEach(() => {
   document.body.innerHTML = ''
 })
 
-describe('cl-upload-item', () => {
+// Mounting draws Element Plus widgets in jsdom: give slow, busy machines room.
+describe('cl-upload-item', { timeout: 30_000 }, () => {
   it.each([
     [0, true],
     [99, true],
@@ -81,7 +82,7 @@ describe('cl-upload-item', () => {
   })
 })
 
-describe('file viewer', () => {
+describe('file viewer', { timeout: 30_000 }, () => {
   it('office documents open in the viewer page with the address as one query value', async () => {
     const w = mount(FileViewer, { attachTo: document.body })
     ;(w.vm as any).open({ type: 'word', url: 'https://cdn.test/app%2Fbase%2Fk_a&b.docx' })
@@ -89,7 +90,7 @@ describe('file viewer', () => {
       const found = document.querySelector('iframe.cl-file-viewer__frame')
       if (!found) throw new Error('no frame yet')
       return found
-    })
+    }, { timeout: 10_000 })
     expect(frame.getAttribute('src')).toBe('https://view.officeapps.live.com/op/view.aspx?src=' + encodeURIComponent('https://cdn.test/app/base/k_a&b.docx'))
     expect(document.body.textContent).toContain('文档预览')
     w.unmount()

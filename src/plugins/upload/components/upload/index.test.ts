@@ -26,10 +26,11 @@ function choose(input: Element, ...files: File[]) {
 const chooserInput = (w: ReturnType<typeof mount>) => w.find('.cl-upload__chooser input[type=file]').element
 const png = (name: string) => new File(['x'], name, { type: 'image/png' })
 
-describe('cl-upload', () => {
+// Mounting draws Element Plus widgets in jsdom: give slow, busy machines room.
+describe('cl-upload', { timeout: 30_000 }, () => {
   it('a chosen picture is uploaded and its address passed on; the add tile then hides', async () => {
     const w = mount(ClUpload, { props: { modelValue: '' } })
-    expect(w.find('.cl-upload__add').isVisible()).toBe(true)
+    expect(w.find('.cl-upload__chooser').isVisible()).toBe(true)
     choose(chooserInput(w), png('a.png'))
     await flushPromises()
     expect(toUpload).toHaveBeenCalledWith(expect.any(File), expect.objectContaining({ prefixPath: 'app/base' }))
@@ -38,7 +39,7 @@ describe('cl-upload', () => {
     expect(w.emitted('success')).toHaveLength(1)
     await w.setProps({ modelValue: 'https://cdn.test/a.png' })
     expect(w.findAll('.cl-upload-item')).toHaveLength(1)
-    expect(w.find('.cl-upload__add').attributes('style')).toContain('display: none')
+    expect(w.find('.cl-upload__chooser').attributes('style')).toContain('display: none')
   })
 
   it('clicking a tile chooses a replacement for it', async () => {
