@@ -1,12 +1,15 @@
 // Reading spreadsheets for the import: xlsx with several sheets, CSV in UTF-8, GBK and UTF-16,
 // upper-case extensions, and the files that are refused.
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { readFileSync } from 'node:fs'
 import { resolve } from 'node:path'
 import * as XLSX from 'xlsx'
 import { detectEncoding } from './encoding'
 import { parseSpreadsheet } from './read-sheet'
 import { readSpreadsheet } from './read-file'
+
+// Messages read as in "zh-cn" whether or not the message table is gathered.
+vi.mock('/src/plugins/i18n/index.ts', () => import('/#/upload/test/zh-cn-t'))
 
 // Small files written in the encodings a spreadsheet program saves CSV in.
 const fixture = (name: string) => new Uint8Array(readFileSync(resolve('src/plugins/excel/utils/fixtures', name)))

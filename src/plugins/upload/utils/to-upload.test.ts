@@ -26,7 +26,7 @@ beforeAll(async () => {
       showError: () => {},
     }),
   )
-  service.base = { comm: { uploadMode, upload: credentials } }
+  Object.assign(service, { base: { comm: { uploadMode, upload: credentials } } })
 })
 afterAll(() => stores.close())
 beforeEach(() => {

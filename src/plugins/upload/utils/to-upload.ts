@@ -63,7 +63,9 @@ async function askMode() {
 
 /** The store's target; a failure rejects without a message of its own (the tile shows it). */
 async function askTarget(type: string, key: string) {
-  const reply = await service.base.comm.upload(credentialsRequest(type, key))
+  // The same operation answers every store; aws and minio sign one key, so it takes a body.
+  const ask = service.base.comm.upload as unknown as (body: Record<string, string>) => Promise<unknown>
+  const reply = await ask(credentialsRequest(type, key))
   try {
     return cloudTarget(type, reply)
   } catch (err) {

@@ -5,6 +5,9 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { ElMessage } from 'element-plus'
 import ImportBtn from './index.vue'
 
+// Messages read as in "zh-cn" whether or not the message table is gathered.
+vi.mock('/src/plugins/i18n/index.ts', () => import('/#/upload/test/zh-cn-t'))
+
 beforeEach(() => {
   vi.spyOn(ElMessage, 'error').mockImplementation((() => {}) as any)
 })

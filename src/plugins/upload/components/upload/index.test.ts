@@ -6,6 +6,9 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { formItemContextKey } from 'element-plus'
 import ClUpload from './index.vue'
 
+// Messages read as in "zh-cn" whether or not the message table is gathered.
+vi.mock('/src/plugins/i18n/index.ts', () => import('/#/upload/test/zh-cn-t'))
+
 const toUpload = vi.fn()
 vi.mock('../../utils/to-upload', () => ({ toUpload: (...args: any[]) => toUpload(...args) }))
 

@@ -7,6 +7,9 @@ import type { UploadOptions, UploadResult } from '../../utils/to-upload'
 import { useUploadList, valueList, type UploadListSettings } from './use-upload-list'
 import type { UploadValue } from './types'
 
+// Messages read as in "zh-cn" whether or not the message table is gathered.
+vi.mock('/src/plugins/i18n/index.ts', () => import('/#/upload/test/zh-cn-t'))
+
 interface Call {
   file: File
   options: UploadOptions
