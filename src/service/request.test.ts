@@ -6,6 +6,12 @@ import { EntityService, buildUrl, setClient } from '/@/service/entity'
 import { storage } from '/@/utils/storage'
 import { currentBaseUrl } from '/@/service/system'
 
+// The real progress bar finishes on timers that would outlive this file's page.
+vi.mock('/@/service/progress', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('/@/service/progress')>()),
+  progress: { start: () => {}, done: () => {} },
+}))
+
 interface Sent {
   url: string
   method: string

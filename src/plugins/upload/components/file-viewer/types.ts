@@ -1,0 +1,6 @@
+/** What the viewer needs of a file. */
+export interface ViewedFile {
+  url?: string
+  preload?: string
+  type?: string
+}
