@@ -1,14 +1,21 @@
 import { defineModuleConfig } from '/$/types'
 import { config } from '/@/config'
+import { installCrud } from './install'
+import { Form, Search } from './helpers'
 
 export default defineModuleConfig(() => ({
   order: 99,
   label: 'CRUD',
-  // The CRUD library reads these when it is installed.
+  // The library configuration this console applies over the library's defaults.
   options: {
-    style: { form: { labelPosition: 'top', plugins: ['focus'] } },
-    search: { plugins: ['autoSearch'] },
     dict: { sort: { prop: 'order', order: 'sort' }, label: config.i18n.locale },
+    style: {
+      form: { labelPosition: 'top', plugins: [Form.setFocus()] },
+      table: { plugins: [] },
+      search: { plugins: [Search.setAuto()] },
+    },
   },
-  components: Object.values(import.meta.glob('/src/plugins/crud/components/**/*.vue')) as any,
+  install(app, options) {
+    installCrud(app, options)
+  },
 }))

@@ -15,7 +15,7 @@ describe('message groups', () => {
     ['task', 32, 24],
     ['space', 18, 13],
     ['user', 18, 1],
-    ['crud', 33, 25],
+    ['crud', 38, 26],
     ['editor-wang', 1, 0],
     ['dev-tools', 12, 8],
     ['editor-preview', 7, 5],
@@ -35,9 +35,9 @@ describe('message groups', () => {
       expect([group.name, keys.length, fresh.length]).toEqual(shape[i])
       keys.forEach((k) => seen.add(k))
     }
-    expect(moduleGroups.reduce((n, g) => n + g.rows.length, 0)).toBe(464)
-    expect(seen.size).toBe(374)
-    for (const locale of LOCALE_VALUES) expect(Object.keys(moduleMessages[locale])).toHaveLength(374)
+    expect(moduleGroups.reduce((n, g) => n + g.rows.length, 0)).toBe(469)
+    expect(seen.size).toBe(375)
+    for (const locale of LOCALE_VALUES) expect(Object.keys(moduleMessages[locale])).toHaveLength(375)
   })
 
   it('page texts share no key with the module groups', () => {
@@ -61,11 +61,11 @@ describe('message groups', () => {
     }
   })
 
-  it('has 22 keys with placeholders, all named from the fixed set', () => {
+  it('has 23 keys with placeholders, all named from the fixed set', () => {
     const allowed = ['n', 'name', 'count', 'limit', 'total', 'every', 'year', 'i', 'file', 'error', 'label', 'parentName']
     const withNames = Object.keys(messages['zh-cn']).filter((k) => placeholders(k).length > 0)
     const moduleKeys = new Set(moduleGroups.flatMap((g) => g.rows.map((r) => r[0])))
-    expect(withNames.filter((k) => moduleKeys.has(k))).toHaveLength(22)
+    expect(withNames.filter((k) => moduleKeys.has(k))).toHaveLength(23)
     for (const k of withNames) for (const p of placeholders(k)) expect(allowed).toContain(p)
   })
 })

@@ -1,0 +1,60 @@
+// Test stand-ins shared by the library's tests: deferred replies, a fake service, and mounting a
+// page with Element Plus and the library installed.
+import { vi } from 'vitest'
+import { mount, flushPromises } from '@vue/test-utils'
+import ElementPlus from 'element-plus'
+import { defineComponent, h, type Component } from 'vue'
+import { installCrud } from '../install'
+import type { CrudOptions } from '../lib/settings'
+
+export interface Deferred<T> {
+  promise: Promise<T>
+  resolve: (v: T) => void
+  reject: (e: unknown) => void
+}
+
+export function deferred<T = any>(): Deferred<T> {
+  let resolve!: (v: T) => void
+  let reject!: (e: unknown) => void
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res
+    reject = rej
+  })
+  return { promise, resolve, reject }
+}
+
+/** A service whose operations are spies; `page` answers from `rows` unless replaced. */
+export function fakeService(rows: any[] = [], extra: Record<string, any> = {}) {
+  return {
+    namespace: 'admin/test/thing',
+    page: vi.fn(async (p: any) => ({ list: rows, pagination: { page: p?.page ?? 1, size: p?.size ?? 20, total: rows.length } })),
+    list: vi.fn(async () => rows),
+    info: vi.fn(async (p: any) => rows.find((r) => r.id === p?.id) ?? {}),
+    add: vi.fn(async () => ({ id: 100 })),
+    update: vi.fn(async () => undefined),
+    delete: vi.fn(async () => undefined),
+    ...extra,
+  }
+}
+
+/** Mounts a component with Element Plus and the library installed (attached, so dialogs work). */
+export function mountWithCrud(component: Component, options: { crud?: CrudOptions; props?: Record<string, any> } = {}) {
+  return mount(component, {
+    props: options.props,
+    attachTo: document.body,
+    global: {
+      plugins: [ElementPlus, { install: (app: any) => installCrud(app, options.crud ?? {}) }],
+    },
+  })
+}
+
+/** A page made of a setup function and a template. */
+export function page(setup: () => Record<string, any>, template: string): Component {
+  return defineComponent({ setup, template })
+}
+
+export async function settle(rounds = 3) {
+  for (let i = 0; i < rounds; i++) await flushPromises()
+}
+
+export { h, flushPromises }
