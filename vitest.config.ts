@@ -8,6 +8,9 @@ export default mergeConfig(
       environment: 'jsdom',
       include: ['src/**/*.test.ts', 'tests/unit/**/*.test.ts', 'build-tools/**/*.test.ts'],
       passWithNoTests: true,
+      // Element Plus imports its validator as a CommonJS default; through Vite that import works as it
+      // does in the built console, so form validation runs in tests too.
+      server: { deps: { inline: ['element-plus'] } },
     },
   }),
 )

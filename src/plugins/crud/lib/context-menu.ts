@@ -5,6 +5,7 @@ import type { ContextMenuHandle, ContextMenuOptions } from '../components/contex
 
 let appContext: AppContext | null = null
 let menu: { open: (e: MouseEvent, o: ContextMenuOptions) => ContextMenuHandle; close: () => void } | null = null
+let container: HTMLElement | null = null
 
 /** The application whose components the menu's entries may use (set at installation). */
 export function setMenuContext(context: AppContext | null): void {
@@ -12,8 +13,9 @@ export function setMenuContext(context: AppContext | null): void {
 }
 
 function mount() {
-  if (menu) return menu
-  const container = document.createElement('div')
+  if (menu && container?.isConnected) return menu
+  if (container) render(null, container)
+  container = document.createElement('div')
   document.body.appendChild(container)
   const vnode: VNode = h(ClContextMenu)
   vnode.appContext = appContext

@@ -7,6 +7,11 @@ import { defineComponent, h, type Component } from 'vue'
 import { installCrud } from '../install'
 import type { CrudOptions } from '../lib/settings'
 
+// jsdom lays nothing out: the widget library's scrolling calls find no-ops.
+if (typeof Element !== 'undefined' && !Element.prototype.scrollIntoView) Element.prototype.scrollIntoView = () => undefined
+// The validator reports every failed rule on the console while not in production; tests fail rules on purpose.
+;(globalThis as any).ASYNC_VALIDATOR_NO_WARNING = true
+
 export interface Deferred<T> {
   promise: Promise<T>
   resolve: (v: T) => void
@@ -28,11 +33,11 @@ export function fakeService(rows: any[] = [], extra: Record<string, any> = {}) {
   return {
     namespace: 'admin/test/thing',
     page: vi.fn(async (p: any) => ({ list: rows, pagination: { page: p?.page ?? 1, size: p?.size ?? 20, total: rows.length } })),
-    list: vi.fn(async () => rows),
+    list: vi.fn(async (_p?: any) => rows),
     info: vi.fn(async (p: any) => rows.find((r) => r.id === p?.id) ?? {}),
-    add: vi.fn(async () => ({ id: 100 })),
-    update: vi.fn(async () => undefined),
-    delete: vi.fn(async () => undefined),
+    add: vi.fn(async (_data?: any) => ({ id: 100 })),
+    update: vi.fn(async (_data?: any) => undefined),
+    delete: vi.fn(async (_data?: any) => undefined),
     ...extra,
   }
 }

@@ -199,16 +199,16 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
   }
 
   async function submit(handler?: SubmitHandler) {
-    const el = Form.value
-    const result = el
-      ? await new Promise<{ ok: boolean; fields?: Record<string, any> }>((resolve) =>
-          el.validate((ok, fields) => resolve({ ok, fields })).catch(() => undefined),
-        )
-      : { ok: true }
-    if (!result.ok) {
-      const first = Object.keys(result.fields ?? {})[0]
-      const item = first ? findItem(first, true) : undefined
-      if (item && item.group !== undefined && tabsItem()) changeTab(item.group)
+    try {
+      await Form.value?.validate()
+    } catch (err) {
+      if (err instanceof Error) console.error(err)
+      else {
+        // The tab that holds the first invalid field comes forward.
+        const first = Object.keys((err as Record<string, any>) ?? {})[0]
+        const item = first ? findItem(first, true) : undefined
+        if (item && item.group !== undefined && tabsItem()) changeTab(item.group)
+      }
       return
     }
 

@@ -24,7 +24,8 @@ export function readNested(data: Record<string, any>, key: string): any {
 
 /**
  * Replaces (in place) every key that contains "-" by nested records: "a-b-c" stores the value at
- * `a.b.c`, merging with what is there. A key with a refused or empty segment is dropped.
+ * `a.b.c`, merging with what is there. A key with a refused or empty segment, or without a value,
+ * is dropped.
  */
 export function expandNested(data: Record<string, any>): Record<string, any> {
   for (const key of Object.keys(data)) {
@@ -36,6 +37,8 @@ export function expandNested(data: Record<string, any>): Record<string, any> {
       console.error(`[form] field "${key}" refused`)
       continue
     }
+    // An empty nested field creates no record the server did not have.
+    if (value === undefined) continue
     let target = data
     for (const p of parts.slice(0, -1)) {
       if (!Object.prototype.hasOwnProperty.call(target, p) || target[p] === null || typeof target[p] !== 'object') target[p] = {}
