@@ -9,8 +9,10 @@ export default mergeConfig(
       include: ['src/**/*.test.ts', 'tests/unit/**/*.test.ts', 'build-tools/**/*.test.ts'],
       passWithNoTests: true,
       // Element Plus imports its validator as a CommonJS default; through Vite that import works as it
-      // does in the built console, so form validation runs in tests too.
+      // does in the built console, so form validation runs in tests too. Vite then prepares Element
+      // Plus for each test file, which the first mounting test of a file waits for.
       server: { deps: { inline: ['element-plus'] } },
+      testTimeout: 30000,
     },
   }),
 )
