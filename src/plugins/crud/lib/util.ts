@@ -1,6 +1,6 @@
 // Small rules the whole library shares.
 import mitt from 'mitt'
-import { browser } from '/@/utils/browser'
+import { browser, watchResize } from '/@/utils/browser'
 
 /** "No value": undefined, null or an empty text. */
 export function isEmptyValue(v: unknown): boolean {
@@ -14,9 +14,11 @@ export const libraryEvents = mitt<{ resize: void }>()
 export const screen = browser
 
 let listening = false
+/** Keeps the screen state current and passes every window resize on as the library's "resize". */
 export function listenResize(): void {
   if (listening || typeof window === 'undefined') return
   listening = true
+  watchResize()
   window.addEventListener('resize', () => libraryEvents.emit('resize'))
 }
 
