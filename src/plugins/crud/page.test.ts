@@ -1,10 +1,9 @@
 // A whole page on the library, written as a page would be: a service, columns, form items and
 // search items, and nothing else.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { ElMessage } from 'element-plus'
 import { useCrud, useSearch, useTable, useUpsert } from './index'
 import { resetTestService } from './lib/service'
-import { mountWithCrud, page, settle } from './test/helpers'
+import { mountWithCrud, page, settle, spyMessages } from './test/helpers'
 
 const STATUS = [
   { label: '停用', value: 0, type: 'info' },
@@ -49,7 +48,7 @@ const boxButton = () => document.querySelector<HTMLButtonElement>('.el-message-b
 describe('a page made of columns, form items and search items', () => {
   beforeEach(() => {
     resetTestService()
-    vi.spyOn(ElMessage, 'success').mockImplementation(() => ({}) as any)
+    spyMessages()
   })
   afterEach(() => {
     vi.restoreAllMocks()

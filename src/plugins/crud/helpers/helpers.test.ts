@@ -1,14 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { ElMessage } from 'element-plus'
 import { useCrud, useTable, useUpsert } from '../lib/inject'
-import { fakeService, mountWithCrud, page, settle } from '../test/helpers'
+import { fakeService, mountWithCrud, page, settle, spyMessages } from '../test/helpers'
 import { Form, Table } from './index'
 
 describe('table plugins', () => {
   let error: any
   beforeEach(() => {
-    error = vi.spyOn(ElMessage, 'error').mockImplementation(() => ({}) as any)
-    vi.spyOn(ElMessage, 'success').mockImplementation(() => ({}) as any)
+    ;({ error } = spyMessages())
   })
   afterEach(() => {
     vi.restoreAllMocks()

@@ -1,8 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { ElMessage } from 'element-plus'
 import { createCrud } from './context'
 import { setCrudConfig } from './settings'
-import { deferred, fakeService, settle } from '../test/helpers'
+import { deferred, fakeService, settle, spyMessages } from '../test/helpers'
 
 function box() {
   return {
@@ -18,8 +17,7 @@ describe('CRUD context', () => {
 
   beforeEach(() => {
     setCrudConfig({ dict: { sort: { prop: 'order', order: 'sort' } } })
-    error = vi.spyOn(ElMessage, 'error').mockImplementation(() => ({}) as any)
-    success = vi.spyOn(ElMessage, 'success').mockImplementation(() => ({}) as any)
+    ;({ error, success } = spyMessages())
   })
   afterEach(() => {
     vi.restoreAllMocks()

@@ -2,7 +2,7 @@
 // page with Element Plus and the library installed.
 import { vi } from 'vitest'
 import { mount, flushPromises } from '@vue/test-utils'
-import ElementPlus from 'element-plus'
+import ElementPlus, { ElMessage } from 'element-plus'
 import { defineComponent, h, type Component } from 'vue'
 import { installCrud } from '../install'
 import type { CrudOptions } from '../lib/settings'
@@ -26,6 +26,16 @@ export function deferred<T = any>(): Deferred<T> {
     reject = rej
   })
   return { promise, resolve, reject }
+}
+
+/** Spies on the transient messages (they would otherwise pile up in the page). */
+export function spyMessages() {
+  const quiet = () => ({}) as any
+  return {
+    error: vi.spyOn(ElMessage, 'error').mockImplementation(quiet),
+    success: vi.spyOn(ElMessage, 'success').mockImplementation(quiet),
+    warning: vi.spyOn(ElMessage, 'warning').mockImplementation(quiet),
+  }
 }
 
 /** A service whose operations are spies; `page` answers from `rows` unless replaced. */

@@ -1,5 +1,5 @@
 import type { ComponentDescription } from '../../lib/render'
-import type { HookSpec } from './value-hooks'
+import type { HookConfig } from './value-hooks'
 import type { FormTabLabel } from '../form-tabs/types'
 
 export interface FormItem {
@@ -19,7 +19,7 @@ export interface FormItem {
   hidden?: boolean | ((form: Record<string, any>) => boolean)
   required?: boolean
   rules?: any
-  hook?: HookSpec
+  hook?: HookConfig
   /** The tab value under which the item is shown. */
   group?: any
   /** The item can be folded under a divider; true starts folded. */

@@ -1,9 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { registerFormHook, runHooks, type HookSpec } from './value-hooks'
+import { registerFormHook, runHooks, type HookConfig } from './value-hooks'
 import { expandNested, readNested, setByPath } from './nested'
 
 /** Binds `value` into a form as field "f", then submits a copy of the form as it stands. */
-function roundTrip(hook: HookSpec, value: unknown, extra: Record<string, any> = {}, edit?: (bound: any) => any) {
+function roundTrip(hook: HookConfig, value: unknown, extra: Record<string, any> = {}, edit?: (bound: any) => any) {
   const memo = new Map()
   const form: Record<string, any> = { ...extra, f: value }
   runHooks(hook, 'bind', 'f', form, memo)
@@ -17,7 +17,7 @@ function roundTrip(hook: HookSpec, value: unknown, extra: Record<string, any> = 
 describe('value hooks', () => {
   afterEach(() => vi.restoreAllMocks())
 
-  it.each<[string, HookSpec, unknown, unknown, unknown]>([
+  it.each<[string, HookConfig, unknown, unknown, unknown]>([
     ['number of a text', 'number', '12', 12, 12],
     ['number of a list', 'number', ['1', '2'], [1, 2], [1, 2]],
     ['number keeps empty', 'number', '', '', ''],

@@ -17,7 +17,7 @@ export interface HookContext {
 export type HookFn = (value: any, ctx: HookContext) => any
 
 export type HookEntry = string | HookFn
-export type HookSpec =
+export type HookConfig =
   | HookEntry
   | HookEntry[]
   | { bind?: HookEntry | HookEntry[]; submit?: HookEntry | HookEntry[]; reset?: (prop: string) => string[] }
@@ -115,11 +115,11 @@ export function formHook(name: string): HookFn | undefined {
   return registry[name]
 }
 
-function entriesFor(spec: HookSpec, method: HookMethod): HookEntry[] {
-  if (typeof spec === 'string' || typeof spec === 'function') return [spec]
-  if (Array.isArray(spec)) return spec
-  if (spec && typeof spec === 'object') {
-    const own = spec[method]
+function entriesFor(hook: HookConfig, method: HookMethod): HookEntry[] {
+  if (typeof hook === 'string' || typeof hook === 'function') return [hook]
+  if (Array.isArray(hook)) return hook
+  if (hook && typeof hook === 'object') {
+    const own = hook[method]
     if (own === undefined) return []
     return Array.isArray(own) ? own : [own]
   }
@@ -127,13 +127,13 @@ function entriesFor(spec: HookSpec, method: HookMethod): HookEntry[] {
 }
 
 /** Runs an item's hooks for a method on `form[prop]` and writes the result back. */
-export function runHooks(spec: HookSpec | undefined, method: HookMethod, prop: string, form: Record<string, any>, memo: Map<string, any>): void {
-  if (spec === undefined || spec === null || !prop) return
-  if (typeof spec !== 'string' && typeof spec !== 'function' && typeof spec !== 'object') {
-    console.error(`[hook] ${String(spec)} format error`)
+export function runHooks(hook: HookConfig | undefined, method: HookMethod, prop: string, form: Record<string, any>, memo: Map<string, any>): void {
+  if (hook === undefined || hook === null || !prop) return
+  if (typeof hook !== 'string' && typeof hook !== 'function' && typeof hook !== 'object') {
+    console.error(`[hook] ${String(hook)} format error`)
     return
   }
-  for (const entry of entriesFor(spec, method)) {
+  for (const entry of entriesFor(hook, method)) {
     let fn: HookFn | undefined
     if (typeof entry === 'function') fn = entry
     else if (typeof entry === 'string') {
@@ -145,9 +145,9 @@ export function runHooks(spec: HookSpec | undefined, method: HookMethod, prop: s
 }
 
 /** The further fields an item's hook names for clearing when a search bar is reset. */
-export function resetFields(spec: HookSpec | undefined, prop: string): string[] {
-  if (spec && typeof spec === 'object' && !Array.isArray(spec) && typeof spec.reset === 'function') {
-    const out = spec.reset(prop)
+export function resetFields(hook: HookConfig | undefined, prop: string): string[] {
+  if (hook && typeof hook === 'object' && !Array.isArray(hook) && typeof hook.reset === 'function') {
+    const out = hook.reset(prop)
     return Array.isArray(out) ? out.filter((x) => typeof x === 'string') : []
   }
   return []

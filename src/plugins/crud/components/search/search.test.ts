@@ -1,12 +1,11 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { ref } from 'vue'
-import { ElMessage } from 'element-plus'
 import { createCatalogue } from '/@/service/catalogue'
 import { useAdvSearch, useCrud, useSearch } from '../../lib/inject'
 import { setDictionarySource } from '../../lib/dictionary'
 import { Search } from '../../helpers'
 import { autoSearchItems } from '../../helpers/set-auto'
-import { fakeService, mountWithCrud, page, settle } from '../../test/helpers'
+import { fakeService, mountWithCrud, page, settle, spyMessages } from '../../test/helpers'
 
 const catalogue = createCatalogue().service
 
@@ -210,7 +209,7 @@ describe('advanced search', () => {
   })
 
   it('keeps its values between openings; "清空" clears them without searching; search asks for page 1', async () => {
-    vi.spyOn(ElMessage, 'error').mockImplementation(() => ({}) as any)
+    spyMessages()
     const service = fakeService()
     const w = mountWithCrud(
       page(

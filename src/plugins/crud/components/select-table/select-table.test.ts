@@ -1,6 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { ElMessage } from 'element-plus'
-import { mountWithCrud, page, settle } from '../../test/helpers'
+import { mountWithCrud, page, settle, spyMessages } from '../../test/helpers'
 
 const PEOPLE = Array.from({ length: 25 }, (_, i) => ({ id: i + 1, nickName: 'P' + (i + 1), avatarUrl: '' }))
 
@@ -29,7 +28,7 @@ const footerButton = (text: string) =>
 describe('ClSelectTable', () => {
   let warning: any
   beforeEach(() => {
-    warning = vi.spyOn(ElMessage, 'warning').mockImplementation(() => ({}) as any)
+    ;({ warning } = spyMessages())
   })
   afterEach(() => {
     vi.restoreAllMocks()

@@ -1,13 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { ElMessage } from 'element-plus'
 import { useCrud, useTable } from '../../lib/inject'
-import { fakeService, mountWithCrud, page, settle } from '../../test/helpers'
+import { fakeService, mountWithCrud, page, settle, spyMessages } from '../../test/helpers'
 
 describe('cl-switch in a table cell', () => {
   let error: any
   beforeEach(() => {
-    error = vi.spyOn(ElMessage, 'error').mockImplementation(() => ({}) as any)
-    vi.spyOn(ElMessage, 'success').mockImplementation(() => ({}) as any)
+    ;({ error } = spyMessages())
   })
   afterEach(() => {
     vi.restoreAllMocks()

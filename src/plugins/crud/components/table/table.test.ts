@@ -1,8 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { h, nextTick } from 'vue'
-import { ElMessage } from 'element-plus'
 import { useCrud, useTable } from '../../lib/inject'
-import { deferred, fakeService, mountWithCrud, page, settle } from '../../test/helpers'
+import { deferred, fakeService, mountWithCrud, page, settle, spyMessages } from '../../test/helpers'
 import type { TableColumn } from './types'
 
 const ROWS = [
@@ -29,8 +28,7 @@ const cells = (w: any, col: number) => w.findAll('.el-table__body-wrapper tbody 
 
 describe('cl-table', () => {
   beforeEach(() => {
-    vi.spyOn(ElMessage, 'error').mockImplementation(() => ({}) as any)
-    vi.spyOn(ElMessage, 'success').mockImplementation(() => ({}) as any)
+    spyMessages()
   })
   afterEach(() => {
     vi.restoreAllMocks()

@@ -1,7 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { ElMessage } from 'element-plus'
 import { useCrud, useUpsert } from '../../lib/inject'
-import { deferred, fakeService, mountWithCrud, page, settle } from '../../test/helpers'
+import { deferred, fakeService, mountWithCrud, page, settle, spyMessages } from '../../test/helpers'
 import type { UpsertOptions } from './types'
 
 function upsertPage(service: any, upsert: UpsertOptions) {
@@ -30,8 +29,7 @@ describe('cl-upsert', () => {
   let error: any
   let success: any
   beforeEach(() => {
-    error = vi.spyOn(ElMessage, 'error').mockImplementation(() => ({}) as any)
-    success = vi.spyOn(ElMessage, 'success').mockImplementation(() => ({}) as any)
+    ;({ error, success } = spyMessages())
   })
   afterEach(() => {
     vi.restoreAllMocks()
