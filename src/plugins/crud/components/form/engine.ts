@@ -207,7 +207,7 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
         // The tab that holds the first invalid field comes forward.
         const first = Object.keys((err as Record<string, any>) ?? {})[0]
         const item = first ? findItem(first, true) : undefined
-        if (item && item.group !== undefined && tabsItem()) changeTab(item.group)
+        if (item && item.group !== undefined && tabsItem()) void changeTab(item.group)
       }
       return
     }
@@ -237,9 +237,22 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
     else done()
   }
 
-  function changeTab(value: any) {
+  /** Shows a tab; with `validate` only once the drawn fields of the current tab are valid. */
+  async function changeTab(value: any, validate = false): Promise<boolean> {
+    if (validate && Form.value && tab.active !== undefined) {
+      const fields: string[] = []
+      eachItem(config.items, (item) => {
+        if (item.prop && item.group === tab.active && item.component && !isHidden(item, form)) fields.push(item.prop)
+      })
+      try {
+        if (fields.length) await Form.value.validateField(fields)
+      } catch {
+        return false
+      }
+    }
     tab.active = value
     if (!tab.loaded.includes(value)) tab.loaded.push(value)
+    return true
   }
 
   function reset() {
@@ -363,6 +376,6 @@ export interface FormEngine {
   submit: (handler?: SubmitHandler) => Promise<void>
   bindForm: (data?: Record<string, any>) => void
   invokeData: (data: Record<string, any>) => Record<string, any>
-  changeTab: (value: any) => void
+  changeTab: (value: any, validate?: boolean) => Promise<boolean>
   [key: string]: any
 }

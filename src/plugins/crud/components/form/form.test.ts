@@ -55,7 +55,7 @@ describe('cl-form', () => {
     w.unmount()
   })
 
-  it('brings forward the tab of the first invalid field', async () => {
+  it('brings forward the tab of the first invalid field; a checked tab change needs a valid tab', async () => {
     const submit = vi.fn()
     const { w, form } = mountForm()
     form.open({
@@ -72,6 +72,12 @@ describe('cl-form', () => {
     await settle()
     expect(form.tab.active).toBe('two')
     expect(submit).not.toHaveBeenCalled()
+
+    expect(await form.changeTab('one', true)).toBe(false)
+    expect(form.tab.active).toBe('two')
+    form.setForm('b', 'filled')
+    expect(await form.changeTab('one', true)).toBe(true)
+    expect(form.tab.active).toBe('one')
     w.unmount()
   })
 

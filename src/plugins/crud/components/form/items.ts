@@ -32,7 +32,7 @@ function drawItem(item: FormItem, index: number, ctx: DrawContext): any {
       h(ClFormTabs, {
         ...(item.props ?? {}),
         modelValue: engine.tab.active,
-        'onUpdate:modelValue': (v: any) => engine.changeTab(v),
+        'onUpdate:modelValue': (v: any) => void engine.changeTab(v),
       }),
     )
   }
