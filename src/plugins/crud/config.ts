@@ -1,14 +1,22 @@
 import { defineModuleConfig } from '/@/registry'
 import { config } from '/@/config'
+import { installCrud } from './install'
+import type { CrudOptions } from './lib/settings'
+import { Form, Search } from './helpers'
 
-export default defineModuleConfig(() => ({
+export default defineModuleConfig<CrudOptions>(() => ({
   order: 99,
   label: 'CRUD',
-  // The CRUD library reads these when it is installed.
+  // The library configuration this console applies over the library's defaults.
   options: {
-    style: { form: { labelPosition: 'top', plugins: ['focus'] } },
-    search: { plugins: ['autoSearch'] },
     dict: { sort: { prop: 'order', order: 'sort' }, label: config.i18n.locale },
+    style: {
+      form: { labelPosition: 'top' as const, plugins: [Form.setFocus()] },
+      table: { plugins: [] },
+      search: { plugins: [Search.setAuto()] },
+    },
   },
-  components: Object.values(import.meta.glob('/src/plugins/crud/components/**/*.vue')) as any,
+  install(app, options) {
+    installCrud(app, options)
+  },
 }))

@@ -6,7 +6,8 @@ export const FALLBACK_LOCALE = 'zh-cn'
 
 /**
  * A translation engine for a locale. A key that the locale lacks is looked up in "zh-cn"; a key
- * missing there too is shown as it stands, which is its simplified-Chinese text.
+ * missing there too is shown as it stands (its placeholders filled), which is its
+ * simplified-Chinese text.
  */
 export function createConsoleI18n(locale: string, messages: MessageTable) {
   return createI18n({
@@ -18,6 +19,8 @@ export function createConsoleI18n(locale: string, messages: MessageTable) {
     // Untranslated texts are expected (server data, names); keep the console log quiet.
     missingWarn: false,
     fallbackWarn: false,
+    // A key the table lacks is still its own message: its placeholders are filled in.
+    fallbackFormat: true,
     warnHtmlMessage: false,
   })
 }

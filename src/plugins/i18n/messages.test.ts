@@ -78,3 +78,13 @@ describe('merged table', () => {
     }
   })
 })
+
+describe('a text the table lacks', () => {
+  it('is shown as it stands with its placeholders filled, in every locale', () => {
+    for (const locale of ['zh-cn', 'en', 'zh-tw']) {
+      const { global } = createConsoleI18n(locale, { 'zh-cn': {}, 'zh-tw': {}, en: {} })
+      expect(global.t('搜索{name}', { name: '状态' })).toBe('搜索状态')
+      expect(global.t('服务器数据')).toBe('服务器数据')
+    }
+  })
+})

@@ -1,0 +1,381 @@
+// The form engine behind `cl-form`: opening with its configuration merge, filling and value hooks,
+// plugins, submitting with hidden fields, hooks and nested keys, closing, and the item operations.
+import { markRaw, nextTick, proxyRefs, reactive, ref, shallowRef, toRaw, watch } from 'vue'
+import { cloneDeep, merge } from 'lodash-es'
+import type { FormInstance } from 'element-plus'
+import { readValue } from '../../lib/render'
+import { useCrudConfig } from '../../lib/settings'
+import { effectivePlugins } from '../../lib/util'
+import { expandNested, readNested, setByPath } from './nested'
+import { runHooks } from './value-hooks'
+import type { FormItem, FormOptions, FormPlugin, SubmitHandler } from './types'
+
+export interface FormConfig {
+  title?: string
+  height?: string
+  width?: string
+  props: Record<string, any>
+  on: NonNullable<FormOptions['on']>
+  op: Required<Pick<NonNullable<FormOptions['op']>, 'hidden' | 'saveButtonText' | 'closeButtonText' | 'buttons'>> &
+    NonNullable<FormOptions['op']>
+  dialog: Record<string, any>
+  items: FormItem[]
+  form?: Record<string, any>
+  _data: Record<string, any>
+}
+
+/** Calls `fn` for every item, children included. */
+export function eachItem(items: readonly FormItem[] | undefined, fn: (item: FormItem) => void): void {
+  for (const item of items ?? []) {
+    if (!item || typeof item !== 'object') continue
+    fn(item)
+    if (Array.isArray(item.children)) eachItem(item.children, fn)
+  }
+}
+
+function resolveItems(list: unknown): FormItem[] {
+  const items = readValue<unknown[]>(list)
+  return (Array.isArray(items) ? items : [])
+    .map((i) => readValue<FormItem>(i))
+    .filter((i): i is FormItem => !!i && typeof i === 'object')
+    .map((i) => {
+      if (i.children !== undefined) i.children = resolveItems(i.children)
+      return i
+    })
+}
+
+export function isHidden(item: FormItem, form: Record<string, any>): boolean {
+  return typeof item.hidden === 'function' ? !!item.hidden(form) : !!item.hidden
+}
+
+export function createFormEngine(settings: { name?: string; enablePlugin?: boolean }) {
+  const style = useCrudConfig().style
+  const label = useCrudConfig().dict.label
+
+  const Form = shallowRef<FormInstance>()
+  const form = reactive<Record<string, any>>({})
+  const visible = ref(false)
+  const saving = ref(false)
+  const loading = ref(false)
+  const disabled = ref(false)
+  const tab = reactive({ active: undefined as any, loaded: [] as any[] })
+  const config = reactive<FormConfig>({
+    title: '-',
+    height: undefined,
+    width: '50%',
+    props: { labelWidth: style.form.labelWidth },
+    on: {},
+    op: { hidden: false, saveButtonText: label.save, closeButtonText: label.close, buttons: ['close', 'save'] },
+    dialog: { closeOnClickModal: false, appendToBody: true },
+    items: [],
+    form: undefined,
+    _data: {},
+  })
+
+  let memo = new Map<string, any>()
+  let resetValues: Record<string, any> | undefined
+  let hooks = { open: [] as (() => void)[], close: [] as (() => void)[], submit: [] as ((d: any) => any)[] }
+  let exposed: Record<string, any> = {}
+
+  function clearValues() {
+    for (const key of Object.keys(form)) delete form[key]
+  }
+
+  function tabsItem(): FormItem | undefined {
+    return config.items.find((i) => i?.type === 'tabs')
+  }
+
+  function findItem(prop: string, quiet = false): FormItem | undefined {
+    let found: FormItem | undefined
+    eachItem(config.items, (i) => {
+      if (!found && i.prop === prop) found = i
+    })
+    if (!found && !quiet) console.error(`[set] ${prop} is not found`)
+    return found
+  }
+
+  /** Field names, tab placement, values, bind hooks and rules of every item. */
+  function prepareItems() {
+    const tabs = tabsItem()
+    const labels: any[] = tabs?.props?.labels ?? []
+    eachItem(config.items, (item) => {
+      if (item.type === 'tabs') {
+        tab.active = item.value ?? labels[0]?.value
+        return
+      }
+      if (typeof item.prop === 'string' && item.prop) {
+        item._prop ??= item.prop
+        let prop = String(item._prop).replace(/\./g, '-')
+        const group = labels.find((l) => l.value === item.group)
+        if (tabs?.props?.mergeProp && group?.name) prop = `${group.name}-${prop}`
+        item.prop = prop
+        if (form[prop] === undefined) {
+          const nested = prop.includes('-') ? readNested(form, prop) : undefined
+          form[prop] = nested !== undefined ? nested : cloneDeep(item.value)
+        }
+        runHooks(item.hook, 'bind', prop, form, memo)
+      }
+      if (item.required) {
+        item.rules = { required: true, message: label.nonEmpty.replace('{label}', String(item.label ?? '')) }
+      }
+    })
+  }
+
+  function open(options?: FormOptions, plugins?: FormPlugin[]) {
+    if (!options) {
+      console.error('Options is not null')
+      return
+    }
+    if (options.isReset !== false) {
+      clearValues()
+      memo = new Map()
+      setTimeout(() => Form.value?.clearValidate(), 0)
+    }
+    visible.value = true
+    exposed.closeAction = 'close'
+
+    config.items = resolveItems(options.items)
+    for (const key of ['on', 'op', 'props', 'dialog', '_data'] as const) {
+      if (options[key]) merge(config[key], options[key])
+    }
+    config.title = options.title
+    config.height = options.height
+    config.width = options.width
+    config.form = options.form
+    if (options.form) Object.assign(form, cloneDeep(options.form))
+
+    prepareItems()
+    if (!resetValues) resetValues = cloneDeep(toRaw(form))
+
+    hooks = { open: [], close: [], submit: [] }
+    if (settings.enablePlugin !== false) {
+      for (const plugin of effectivePlugins<FormPlugin>(style.form.plugins as FormPlugin[], plugins)) {
+        plugin({
+          exposed,
+          onOpen: (fn) => hooks.open.push(fn),
+          onClose: (fn) => hooks.close.push(fn),
+          onSubmit: (fn) => hooks.submit.push(fn),
+        })
+      }
+    }
+    setTimeout(() => hooks.open.forEach((fn) => fn()), 10)
+    void nextTick(() => setTimeout(() => config.on.open?.(form), 10))
+  }
+
+  function done() {
+    saving.value = false
+  }
+
+  function close(action = 'close') {
+    exposed.closeAction = action
+    const finish = () => {
+      visible.value = false
+      saving.value = false
+    }
+    if (typeof config.on.close === 'function') config.on.close(action, finish)
+    else finish()
+  }
+
+  function bindForm(data?: Record<string, any>) {
+    if (!data || typeof data !== 'object') return
+    const values = cloneDeep(toRaw(data))
+    eachItem(config.items, (item) => {
+      if (!item.prop || item.type === 'tabs') return
+      if (item.prop.includes('-') && values[item.prop] === undefined) {
+        const nested = readNested(values, item.prop)
+        if (nested !== undefined) values[item.prop] = nested
+      }
+      if (item.prop in values) runHooks(item.hook, 'bind', item.prop, values, memo)
+    })
+    Object.assign(form, values)
+  }
+
+  /** The items' "bind" hooks run over the given values (which are changed and returned). */
+  function invokeData(data: Record<string, any>) {
+    eachItem(config.items, (item) => {
+      if (item.prop && item.prop in data) runHooks(item.hook, 'bind', item.prop, data, memo)
+    })
+    return data
+  }
+
+  async function submit(handler?: SubmitHandler) {
+    try {
+      await Form.value?.validate()
+    } catch (err) {
+      if (err instanceof Error) console.error(err)
+      else {
+        // The tab that holds the first invalid field comes forward.
+        const first = Object.keys((err as Record<string, any>) ?? {})[0]
+        const item = first ? findItem(first, true) : undefined
+        if (item && item.group !== undefined && tabsItem()) void changeTab(item.group)
+      }
+      return
+    }
+
+    saving.value = true
+    let data: Record<string, any> = cloneDeep(toRaw(form))
+    eachItem(config.items, (item) => {
+      if (!item.prop || item.type === 'tabs') return
+      if (isHidden(item, form)) delete data[item.prop]
+      else runHooks(item.hook, 'submit', item.prop, data, memo)
+    })
+    expandNested(data)
+
+    try {
+      for (const fn of hooks.submit) {
+        const out = await fn(data)
+        if (out && typeof out === 'object' && Object.keys(out).length) data = out
+      }
+    } catch (err) {
+      console.error(err)
+      done()
+      return
+    }
+
+    const fn = handler ?? config.on.submit
+    if (typeof fn === 'function') fn(data, { close: () => close('save'), done })
+    else done()
+  }
+
+  /** Shows a tab; with `validate` only once the drawn fields of the current tab are valid. */
+  async function changeTab(value: any, validate = false): Promise<boolean> {
+    if (validate && Form.value && tab.active !== undefined) {
+      const fields: string[] = []
+      eachItem(config.items, (item) => {
+        if (item.prop && item.group === tab.active && item.component && !isHidden(item, form)) fields.push(item.prop)
+      })
+      try {
+        if (fields.length) await Form.value.validateField(fields)
+      } catch {
+        return false
+      }
+    }
+    tab.active = value
+    if (!tab.loaded.includes(value)) tab.loaded.push(value)
+    return true
+  }
+
+  function reset() {
+    clearValues()
+    if (resetValues) Object.assign(form, cloneDeep(resetValues))
+    setTimeout(() => Form.value?.clearValidate(), 0)
+  }
+
+  function clear() {
+    clearValues()
+    setTimeout(() => Form.value?.clearValidate(), 0)
+  }
+
+  // Every change of the values reports the fields that differ from the copy taken last time.
+  let snapshot: Record<string, any> = {}
+  watch(
+    form,
+    () => {
+      const changed = new Set([...Object.keys(form), ...Object.keys(snapshot)].filter((k) => form[k] !== snapshot[k]))
+      snapshot = { ...form }
+      if (typeof config.on.change === 'function') changed.forEach((k) => config.on.change!(form, k))
+    },
+    { deep: true },
+  )
+
+  watch(visible, (v) => {
+    if (!v) hooks.close.forEach((fn) => fn())
+  })
+
+  const widget = (name: keyof FormInstance) => (...args: any[]) => (Form.value as any)?.[name]?.(...args)
+
+  // Refs read as plain values through the operation set, as they do through a component reference.
+  exposed = proxyRefs(markRaw({
+    name: settings.name,
+    Form,
+    form,
+    config,
+    visible,
+    saving,
+    loading,
+    disabled,
+    tab,
+    closeAction: 'close',
+    open,
+    close,
+    done,
+    clear,
+    reset,
+    submit,
+    bindForm,
+    invokeData,
+    changeTab,
+    showLoading: () => (loading.value = true),
+    hideLoading: () => (loading.value = false),
+    setDisabled: (flag = true) => (disabled.value = flag),
+    getForm: (prop?: string) => (prop ? form[prop] : form),
+    setForm: (prop: string, value: any) => (form[prop] = value),
+    setData: (prop: string, values: Record<string, any>) => {
+      const item = findItem(prop)
+      if (item) merge(item, values)
+    },
+    setConfig: (path: string, value: any) => setByPath(config as any, path, value),
+    setOptions: (prop: string, options: any) => {
+      const item = findItem(prop)
+      if (item) {
+        if (typeof item.component !== 'object' || item.component === null) item.component = { name: String(item.component ?? '') }
+        ;(item.component as any).options = options
+      }
+    },
+    setProps: (prop: string, props: Record<string, any>) => {
+      const item = findItem(prop)
+      if (item) {
+        if (typeof item.component !== 'object' || item.component === null) item.component = { name: String(item.component ?? '') }
+        const c = item.component as any
+        c.props = { ...(typeof c.props === 'object' ? c.props : {}), ...props }
+      }
+    },
+    toggleItem: (prop: string, flag?: boolean) => {
+      const item = findItem(prop)
+      if (item) item.hidden = flag ?? !isHidden(item, form)
+    },
+    hideItem: (...props: string[]) => props.flat().forEach((p) => findItem(p) && (findItem(p)!.hidden = true)),
+    showItem: (...props: string[]) => props.flat().forEach((p) => findItem(p) && (findItem(p)!.hidden = false)),
+    setTitle: (title: string) => (config.title = title),
+    collapseItem: (prop: string) => {
+      const item = findItem(prop)
+      if (item) {
+        item.collapse = !item.collapse
+        Form.value?.clearValidate(prop)
+      }
+    },
+    validate: widget('validate'),
+    validateField: widget('validateField'),
+    resetFields: widget('resetFields'),
+    scrollToField: widget('scrollToField'),
+    clearValidate: widget('clearValidate'),
+    get fields() {
+      return (Form.value as any)?.fields
+    },
+  }))
+
+  return exposed as FormEngine
+}
+
+export interface FormEngine {
+  name?: string
+  Form: FormInstance | undefined
+  form: Record<string, any>
+  config: FormConfig
+  visible: boolean
+  saving: boolean
+  loading: boolean
+  disabled: boolean
+  tab: { active: any; loaded: any[] }
+  closeAction: string
+  open: (options?: FormOptions, plugins?: FormPlugin[]) => void
+  close: (action?: string) => void
+  done: () => void
+  clear: () => void
+  reset: () => void
+  submit: (handler?: SubmitHandler) => Promise<void>
+  bindForm: (data?: Record<string, any>) => void
+  invokeData: (data: Record<string, any>) => Record<string, any>
+  changeTab: (value: any, validate?: boolean) => Promise<boolean>
+  [key: string]: any
+}

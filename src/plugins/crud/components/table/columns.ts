@@ -1,0 +1,235 @@
+// Drawing the table's columns: order and visibility, the operation column's buttons, headers with
+// their search, and every data cell in its fixed order (slot, formatter, render, component,
+// dictionary tags, text). Whatever a page's function returns is drawn as text or as elements.
+import { h, nextTick, type Slots } from 'vue'
+import { ElButton, ElIcon, ElTableColumn } from 'element-plus'
+import { Close, Search } from '@element-plus/icons-vue'
+import { get } from 'lodash-es'
+import type { CrudContext } from '../../lib/context'
+import { lookupOptions, tagNodes } from '../../lib/dict'
+import { asContent, readValue, renderNode } from '../../lib/render'
+import { useCrudConfig } from '../../lib/settings'
+import { isEmptyValue, screen } from '../../lib/util'
+import type { CellInterceptor, CellScope, OpButton, TableColumn } from './types'
+
+const OWN_FIELDS = new Set([
+  'hidden', 'orderNum', 'children', 'formatter', 'render', 'component', 'dict', 'dictColor', 'dictSeparator',
+  'dictAllLevels', 'dictFormatter', 'search', 'buttons', 'edit', 'renderLabel', 'sortable', 'type',
+])
+
+export const SORT_DIRECTIONS = ['desc', 'asc', 'descending', 'ascending']
+
+/** Columns resolved (reactive values read, functions called), ordered by `orderNum` (stable), hidden
+ * ones dropped; children likewise. */
+export function visibleColumns(list: readonly unknown[] | undefined): TableColumn[] {
+  const resolved = (Array.isArray(list) ? list : [])
+    .map((c) => readValue<TableColumn>(c))
+    .filter((c): c is TableColumn => !!c && typeof c === 'object')
+  return resolved
+    .map((c, i) => ({ c, i, n: Number(c.orderNum) || 0 }))
+    .sort((a, b) => a.n - b.n || a.i - b.i)
+    .map((x) => x.c)
+    .filter((c) => !c.hidden)
+}
+
+/** Every column of the list, sub-columns included. */
+export function allColumns(list: readonly unknown[] | undefined): TableColumn[] {
+  const out: TableColumn[] = []
+  const walk = (cols: readonly unknown[] | undefined) => {
+    for (const raw of cols ?? []) {
+      const c = readValue<TableColumn>(raw)
+      if (!c || typeof c !== 'object') continue
+      out.push(c)
+      if (Array.isArray(c.children)) walk(c.children)
+    }
+  }
+  walk(list)
+  return out
+}
+
+export interface ColumnRenderContext {
+  crud: CrudContext | undefined
+  slots: Slots
+  interceptors: CellInterceptor[]
+  /** Fields of the header searches that are in input mode. */
+  searching: Record<string, boolean>
+  sortRefresh: () => boolean
+  rowDelete: (row: any) => void
+}
+
+function widgetFields(col: TableColumn): Record<string, any> {
+  const out: Record<string, any> = {}
+  for (const [key, value] of Object.entries(col)) if (!OWN_FIELDS.has(key)) out[key] = value
+  return out
+}
+
+function sortableOf(col: TableColumn, sortRefresh: boolean): any {
+  if (typeof col.sortable === 'string' && SORT_DIRECTIONS.includes(col.sortable)) return sortRefresh ? 'custom' : true
+  return col.sortable
+}
+
+function stop(e: Event) {
+  e.stopPropagation()
+}
+
+function dictList(col: TableColumn): any[] {
+  const v = readValue<any>(col.dict)
+  return Array.isArray(v) ? v : []
+}
+
+/** A data cell in the fixed order: formatter, render, component, dictionary tags, text. */
+export function drawCell(col: TableColumn, scope: CellScope, ctx: Pick<ColumnRenderContext, 'slots'>): any {
+  const { row, column, $index } = scope
+  const value = col.prop ? get(row, col.prop) : undefined
+  if (typeof col.formatter === 'function') return asContent(col.formatter(row, column, value, $index))
+  if (typeof col.render === 'function') return asContent(col.render(row, column, value, $index))
+  if (col.component) {
+    return renderNode(col.component, { scope: row, prop: col.prop, slots: ctx.slots as any, _data: { column: col, index: $index, row } })
+  }
+  if (col.dict !== undefined) {
+    const found = lookupOptions(value, dictList(col), {
+      separator: col.dictSeparator ?? ',',
+      allLevels: col.dictAllLevels !== false,
+      colors: col.dictColor ? useCrudConfig().style.colors : undefined,
+    })
+    if (typeof col.dictFormatter === 'function') return asContent(col.dictFormatter(found))
+    return tagNodes(found)
+  }
+  return isEmptyValue(value) ? '' : asContent(value)
+}
+
+function opButtons(col: TableColumn, scope: CellScope, ctx: ColumnRenderContext): any[] {
+  const crud = ctx.crud
+  const label = crud?.dict.label ?? useCrudConfig().dict.label
+  const size = useCrudConfig().style.size || 'small'
+  const can = (key: string) => crud?.getPermission(key) ?? false
+  const list = typeof col.buttons === 'function' ? col.buttons(scope) : (col.buttons ?? ['edit', 'delete'])
+  return (Array.isArray(list) ? list : []).map((entry: any, i: number) => {
+    if (entry === 'info') {
+      return can('info') ? h(ElButton, { key: i, plain: true, size, onClick: () => crud?.rowInfo(scope.row) }, () => label.info) : null
+    }
+    if (entry === 'edit') {
+      return can('update')
+        ? h(ElButton, { key: i, text: true, type: 'primary', size, onClick: () => crud?.rowEdit(scope.row) }, () => label.update)
+        : null
+    }
+    if (entry === 'delete') {
+      return can('delete')
+        ? h(ElButton, { key: i, text: true, type: 'danger', size, onClick: () => ctx.rowDelete(scope.row) }, () => label.delete)
+        : null
+    }
+    if (entry && typeof entry === 'object' && !('__v_isVNode' in entry)) {
+      const b = entry as OpButton
+      if (b.hidden) return null
+      if (!b.name) {
+        return h(
+          ElButton,
+          { key: i, text: true, type: b.type as any, size, ...(b.props ?? {}), onClick: () => b.onClick?.(scope) },
+          () => String(b.label ?? ''),
+        )
+      }
+    }
+    return renderNode(entry, { scope, slots: ctx.slots as any })
+  })
+}
+
+function headerSearch(col: TableColumn, header: any, ctx: ColumnRenderContext): any {
+  const search = col.search!
+  const prop = col.prop ?? ''
+  const run = () => void ctx.crud?.refresh({ page: 1, [prop]: isEmptyValue(search.value) ? undefined : search.value })
+
+  if (!ctx.searching[prop]) {
+    return h('div', { class: 'cl-table-header__search', onClick: (e: Event) => {
+      e.stopPropagation()
+      ctx.searching[prop] = true
+    } }, [
+      h(ElIcon, { class: 'cl-table-header__icon' }, () => h(search.icon ?? Search)),
+      h('span', typeof col.renderLabel === 'function' ? asContent(col.renderLabel(header)) : String(col.label ?? '')),
+    ])
+  }
+
+  const desc = typeof search.component === 'string' ? { name: search.component } : { ...(search.component as any) }
+  desc.props = {
+    ...(typeof desc.props === 'object' ? desc.props : {}),
+    clearable: true,
+    onChange: (v: unknown) => {
+      search.value = v
+      if (search.refreshOnChange) run()
+    },
+  }
+  desc.ref = (el: any) => void nextTick(() => el?.focus?.())
+  return h('div', { class: 'cl-table-header__search is-input', onClick: stop }, [
+    h('div', { class: 'cl-table-header__input' }, renderNode(desc, { scope: search, prop: 'value' })),
+    h(ElIcon, { class: 'cl-table-header__close', onClick: () => {
+      ctx.searching[prop] = false
+      if (!isEmptyValue(search.value)) {
+        search.value = undefined
+        run()
+      }
+    } }, () => h(Close)),
+  ])
+}
+
+function intercepted(ctx: ColumnRenderContext, kind: 'cell' | 'op', col: TableColumn, scope: CellScope): any {
+  for (const fn of ctx.interceptors) {
+    const out = fn(kind, col, scope)
+    if (out !== undefined) return out
+  }
+  return undefined
+}
+
+function drawColumn(col: TableColumn, key: string, ctx: ColumnRenderContext): any {
+  const cfg = useCrudConfig().style.table.column
+  const base = { align: cfg.align, headerAlign: cfg.align }
+
+  if (col.type === 'op') {
+    return h(
+      ElTableColumn,
+      {
+        key,
+        label: ctx.crud?.dict.label.op ?? useCrudConfig().dict.label.op,
+        width: cfg.opWidth,
+        fixed: screen.isMini ? false : 'right',
+        ...base,
+        ...widgetFields(col),
+      },
+      {
+        default: (scope: CellScope) =>
+          h('div', { class: 'cl-table__op', onClick: stop }, intercepted(ctx, 'op', col, scope) ?? opButtons(col, scope, ctx)),
+      },
+    )
+  }
+
+  if (col.type === 'selection' || col.type === 'index') {
+    return h(ElTableColumn, { key, type: col.type, ...base, ...widgetFields(col) })
+  }
+
+  const children = Array.isArray(col.children) ? visibleColumns(col.children) : []
+  return h(
+    ElTableColumn,
+    { key, ...base, ...widgetFields(col), sortable: sortableOf(col, ctx.sortRefresh()) },
+    {
+      header: (header: any) => {
+        const slot = ctx.slots[`header-${col.prop}`]
+        if (slot) return slot(header)
+        if (col.search?.component) return headerSearch(col, header, ctx)
+        return String(col.label ?? '')
+      },
+      default: children.length
+        ? () => children.map((c, i) => drawColumn(c, `${key}-${i}`, ctx))
+        : (scope: CellScope) => {
+            const slot = ctx.slots[`column-${col.prop}`]
+            if (slot) return slot({ ...scope, item: col })
+            return intercepted(ctx, 'cell', col, scope) ?? drawCell(col, scope, ctx)
+          },
+    },
+  )
+}
+
+/** The columns as table-column elements. Their keys carry the visible order, so a reordering
+ * creates them anew (the table widget takes a column's place only when it is created). */
+export function drawColumns(list: readonly unknown[], ctx: ColumnRenderContext): any[] {
+  const cols = visibleColumns(list)
+  const order = cols.map((c) => c.prop ?? c.type ?? '').join('|')
+  return cols.map((c, i) => drawColumn(c, `${order}#${i}`, ctx))
+}

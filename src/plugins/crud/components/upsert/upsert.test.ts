@@ -1,0 +1,183 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { useCrud, useUpsert } from '../../lib/inject'
+import { deferred, fakeService, mountWithCrud, page, settle, spyMessages } from '../../test/helpers'
+import type { UpsertOptions } from './types'
+
+function upsertPage(service: any, upsert: UpsertOptions) {
+  return page(
+    () => ({ Crud: useCrud({ service }), Upsert: useUpsert(upsert) }),
+    `<cl-crud ref="Crud"><cl-upsert ref="Upsert" /></cl-crud>`,
+  )
+}
+
+const dialog = () => document.querySelector('.cl-form.el-dialog, .el-dialog.cl-form') as HTMLElement | null
+const isOpen = () => {
+  const d = dialog()
+  return !!d && (d.closest('.el-overlay') as HTMLElement | null)?.style.display !== 'none'
+}
+const input = (i = 0) => document.querySelectorAll<HTMLInputElement>('.el-dialog input')[i]
+const button = (text: string) =>
+  Array.from(document.querySelectorAll<HTMLButtonElement>('.el-dialog button')).find((b) => b.textContent?.trim() === text)
+
+const ITEMS = [
+  { label: '名称', prop: 'name', required: true, component: { name: 'el-input' } },
+  { label: '城市', prop: 'address.city', component: { name: 'el-input' } },
+  { label: '备注', prop: 'remark', hidden: (form: any) => form.name === 'hide', component: { name: 'el-input' } },
+]
+
+describe('cl-upsert', () => {
+  let error: any
+  let success: any
+  beforeEach(() => {
+    ;({ error, success } = spyMessages())
+  })
+  afterEach(() => {
+    vi.restoreAllMocks()
+    document.body.innerHTML = ''
+  })
+
+  it('edits a record: loads it, fills nested fields, saves with its id, says so and refreshes', async () => {
+    const service = fakeService([{ id: 7, name: 'Ada', address: { city: 'Rome', zip: '1' }, remark: 'r' }])
+    const w = mountWithCrud(upsertPage(service, { items: ITEMS }))
+    ;(w.vm as any).Crud.rowEdit({ id: 7 })
+    await settle(5)
+    expect(service.info).toHaveBeenCalledWith({ id: 7 })
+    expect(isOpen()).toBe(true)
+    expect(dialog()!.textContent).toContain('编辑')
+    expect(input(0).value).toBe('Ada')
+    expect(input(1).value).toBe('Rome')
+
+    input(1).value = 'Milan'
+    input(1).dispatchEvent(new Event('input'))
+    await settle()
+    button('保存')!.click()
+    await settle(8)
+    expect(service.update).toHaveBeenCalledWith({ id: 7, name: 'Ada', address: { city: 'Milan', zip: '1' }, remark: 'r' })
+    expect(success).toHaveBeenCalledWith('保存成功')
+    expect(service.page).toHaveBeenCalled()
+    w.unmount()
+  })
+
+  it('a required item left empty shows its message and sends nothing; a hidden item is not sent', async () => {
+    const service = fakeService()
+    const w = mountWithCrud(upsertPage(service, { items: ITEMS }))
+    ;(w.vm as any).Upsert.add()
+    await settle(5)
+    button('保存')!.click()
+    await settle(8)
+    expect(document.querySelector('.el-form-item.is-error')).not.toBeNull()
+    const item: any = w.findAllComponents({ name: 'ElFormItem' }).find((c: any) => c.props('prop') === 'name')
+    expect(item.vm.$.exposed.validateMessage.value).toBe('名称不能为空')
+    expect(service.add).not.toHaveBeenCalled()
+
+    input(0).value = 'hide'
+    input(0).dispatchEvent(new Event('input'))
+    await settle()
+    button('保存')!.click()
+    await settle(8)
+    expect(service.add).toHaveBeenCalledTimes(1)
+    expect(service.add.mock.calls[0][0]).not.toHaveProperty('remark')
+    expect(service.add.mock.calls[0][0]).toMatchObject({ name: 'hide' })
+    w.unmount()
+  })
+
+  it('ignores the record of an earlier opening', async () => {
+    const a = deferred<any>()
+    const b = deferred<any>()
+    const service = fakeService([], { info: vi.fn().mockReturnValueOnce(a.promise).mockReturnValueOnce(b.promise) })
+    const w = mountWithCrud(upsertPage(service, { items: ITEMS }))
+    const upsert = (w.vm as any).Upsert
+    upsert.edit({ id: 1 })
+    await settle()
+    upsert.close()
+    await settle()
+    upsert.edit({ id: 2 })
+    await settle()
+    b.resolve({ id: 2, name: 'Bo' })
+    await settle(5)
+    a.resolve({ id: 1, name: 'Ada' })
+    await settle(5)
+    expect(upsert.form.id).toBe(2)
+    expect(input(0).value).toBe('Bo')
+    w.unmount()
+  })
+
+  it('a failed load of an edit closes the dialog with the message, so nothing can be saved without an id', async () => {
+    const service = fakeService([], { info: vi.fn().mockRejectedValue({ message: '记录不存在' }) })
+    const w = mountWithCrud(upsertPage(service, { items: ITEMS }))
+    ;(w.vm as any).Crud.rowEdit({ id: 3 })
+    await settle(8)
+    expect(error).toHaveBeenCalledWith('记录不存在')
+    expect((w.vm as any).Upsert.Form.visible).toBe(false)
+    w.unmount()
+  })
+
+  it('in sync mode opens only once the record is there; otherwise at once with a loading overlay', async () => {
+    for (const sync of [true, false]) {
+      const reply = deferred<any>()
+      const service = fakeService([], { info: vi.fn(() => reply.promise) })
+      const w = mountWithCrud(upsertPage(service, { items: ITEMS, sync }))
+      const upsert = (w.vm as any).Upsert
+      upsert.edit({ id: 1 })
+      await settle()
+      expect(upsert.Form.visible).toBe(!sync)
+      expect(upsert.Form.loading).toBe(true)
+      reply.resolve({ id: 1, name: 'Ada' })
+      await settle(5)
+      expect(upsert.Form.visible).toBe(true)
+      expect(upsert.Form.loading).toBe(false)
+      expect(upsert.form.name).toBe('Ada')
+      w.unmount()
+      document.body.innerHTML = ''
+    }
+  })
+
+  it('a failed save keeps the dialog open with its values', async () => {
+    const service = fakeService([], { add: vi.fn().mockRejectedValue({ message: '名称重复' }) })
+    const w = mountWithCrud(upsertPage(service, { items: ITEMS }))
+    const upsert = (w.vm as any).Upsert
+    upsert.append({ name: 'Ada' })
+    await settle(5)
+    button('保存')!.click()
+    await settle(8)
+    expect(error).toHaveBeenCalledWith('名称重复')
+    expect(upsert.Form.visible).toBe(true)
+    expect(upsert.Form.saving).toBe(false)
+    expect(upsert.form.name).toBe('Ada')
+    w.unmount()
+  })
+
+  it('details are read-only: disabled, without footer', async () => {
+    const service = fakeService([{ id: 1, name: 'Ada' }])
+    const w = mountWithCrud(upsertPage(service, { items: ITEMS }))
+    ;(w.vm as any).Crud.rowInfo({ id: 1 })
+    await settle(5)
+    expect(dialog()!.textContent).toContain('详情')
+    expect(input(0).disabled).toBe(true)
+    expect(button('保存')).toBeUndefined()
+    w.unmount()
+  })
+
+  it('chains hooks and lets a page take over loading and saving', async () => {
+    const calls: string[] = []
+    const service = fakeService()
+    const w = mountWithCrud(
+      upsertPage(service, {
+        items: ITEMS,
+        onOpened: (form) => calls.push('opened:' + form.name),
+        onInfo: (row, { done }) => done({ id: row.id, name: 'local' }),
+        onSubmit: (data, { next }) => next({ ...data, extra: 1 }),
+        onClosed: () => calls.push('closed'),
+      }),
+    )
+    const upsert = (w.vm as any).Upsert
+    upsert.edit({ id: 5 })
+    await settle(5)
+    expect(service.info).not.toHaveBeenCalled()
+    button('保存')!.click()
+    await settle(8)
+    expect(JSON.parse(JSON.stringify(service.update.mock.calls[0][0]))).toEqual({ id: 5, name: 'local', extra: 1 })
+    expect(calls).toEqual(['opened:local', 'closed'])
+    w.unmount()
+  })
+})
