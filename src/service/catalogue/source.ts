@@ -256,7 +256,7 @@ export const SOURCES = [
     standard: ALL,
     further: {
       types: op.get('获得所有字典类型'),
-      data: op.post('获得字典数据'),
+      data: op.post<Record<string, unknown>, { types?: string[] }>('获得字典数据'),
     },
     entity: 'DictInfoEntity',
     columns: [
@@ -491,10 +491,10 @@ export const SOURCES = [
     namespace: 'admin/task/info',
     standard: ['add', 'delete', 'info', 'page', 'update'],
     further: {
-      start: op.post('开始'),
-      once: op.post('执行一次'),
-      stop: op.post('停止'),
-      log: op.get('日志'),
+      start: op.post<unknown, { id: number; type?: number }>('开始'),
+      once: op.post<unknown, { id: number }>('执行一次'),
+      stop: op.post<unknown, { id: number }>('停止'),
+      log: op.get<unknown, { id: number; page?: number; size?: number; status?: number }>('日志'),
     },
     entity: 'TaskInfoEntity',
     columns: [
