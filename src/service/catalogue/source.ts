@@ -138,8 +138,8 @@ export const SOURCES = [
     namespace: 'admin/base/sys/log',
     standard: ['page'],
     further: {
-      setKeep: op.post('日志保存时间'),
-      getKeep: op.get('获得日志保存时间'),
+      setKeep: op.post<unknown, { value: number }>('日志保存时间'),
+      getKeep: op.get<number | string>('获得日志保存时间'),
       clear: op.post('清理'),
     },
     entity: 'BaseSysLogEntity',
@@ -278,6 +278,21 @@ export const SOURCES = [
     columns: [col.number('id', 'ID'), col.string('name', '名称'), col.string('key', '标识'), ...TIMES],
   }),
   service({
+    namespace: 'admin/message/info',
+    standard: ALL,
+    further: {},
+    entity: 'MessageInfoEntity',
+    columns: [
+      col.number('id', 'ID'),
+      col.string('title', '标题'),
+      col.text('content', '内容'),
+      col.string('sender', '发送人'),
+      col.string('type', '类型', { nullable: true }),
+      ...TIMES,
+    ],
+    keyword: ['title', 'content'],
+  }),
+  service({
     namespace: 'admin/monitor/list',
     standard: ALL,
     further: { clear: op.post('清空日志') },
@@ -299,7 +314,7 @@ export const SOURCES = [
     standard: ['delete', 'info', 'list', 'page'],
     further: {
       upload: op.post('批量上报监控日志'),
-      clear: op.post('清空日志'),
+      clear: op.post<unknown, { before?: string }>('清空日志'),
     },
     entity: 'MonitorReportEntity',
     columns: [
