@@ -15,11 +15,11 @@ export interface GroupItem {
 
 /** The service the groups come from (a service of the tree, or anything with these operations). */
 export interface GroupService {
-  page?: (params: Record<string, any>) => Promise<any>
-  list?: (params: Record<string, any>) => Promise<any>
-  add?: (data: Record<string, any>) => Promise<any>
-  update?: (data: Record<string, any>) => Promise<any>
-  delete?: (data: Record<string, any>) => Promise<any>
+  page?: (params: any) => Promise<any>
+  list?: (params: any) => Promise<any>
+  add?: (data: any) => Promise<any>
+  update?: (data: any) => Promise<any>
+  delete?: (data: any) => Promise<any>
   /** Granted operations, set from the user's permission strings. */
   _permission?: Record<string, boolean>
   [key: string]: any
