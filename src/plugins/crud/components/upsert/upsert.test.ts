@@ -102,13 +102,18 @@ describe('cl-upsert', () => {
     w.unmount()
   })
 
-  it('a failed load of an edit closes the dialog with the message, so nothing can be saved without an id', async () => {
-    const service = fakeService([], { info: vi.fn().mockRejectedValue({ message: '记录不存在' }) })
+  it.each([
+    ['fails', () => Promise.reject({ message: '记录不存在' }), '记录不存在'],
+    ['answers null', async () => null, '未能读取这条记录'],
+    ['answers a list', async () => [{ id: 3 }], '未能读取这条记录'],
+  ])('a load of an edit that %s closes the dialog with a message, so nothing can be saved without an id', async (_name, info, message) => {
+    const service = fakeService([], { info: vi.fn(info) })
     const w = mountWithCrud(upsertPage(service, { items: ITEMS }))
     ;(w.vm as any).Crud.rowEdit({ id: 3 })
     await settle(8)
-    expect(error).toHaveBeenCalledWith('记录不存在')
+    expect(error).toHaveBeenCalledWith(message)
     expect((w.vm as any).Upsert.Form.visible).toBe(false)
+    expect(service.update).not.toHaveBeenCalled()
     w.unmount()
   })
 
