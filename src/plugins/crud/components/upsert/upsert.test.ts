@@ -81,7 +81,10 @@ describe('cl-upsert', () => {
     w.unmount()
   })
 
-  it('ignores the record of an earlier opening', async () => {
+  it.each([
+    ['record', (d: any) => d.resolve({ id: 1, name: 'Ada' })],
+    ['failure', (d: any) => d.reject({ message: '旧的失败' })],
+  ])('ignores the %s of an earlier opening', async (_name, settleEarlier) => {
     const a = deferred<any>()
     const b = deferred<any>()
     const service = fakeService([], { info: vi.fn().mockReturnValueOnce(a.promise).mockReturnValueOnce(b.promise) })
@@ -95,10 +98,12 @@ describe('cl-upsert', () => {
     await settle()
     b.resolve({ id: 2, name: 'Bo' })
     await settle(5)
-    a.resolve({ id: 1, name: 'Ada' })
+    settleEarlier(a)
     await settle(5)
     expect(upsert.form.id).toBe(2)
     expect(input(0).value).toBe('Bo')
+    expect(upsert.Form.visible).toBe(true)
+    expect(error).not.toHaveBeenCalled()
     w.unmount()
   })
 
