@@ -42,22 +42,29 @@ export const tests = [
       assert.ok(newest.includes(MARKUP) && newest.includes(SCRIPT), newest)
       assert.equal(await page.locator('.message-list img').count(), 0)
 
+      // A page that fills the list asks for no second one: the refresh is the second request.
+      const refresh = async () => {
+        const before = Date.now()
+        await page.locator('.message-list__refresh').click()
+        const again = await ctx.fixture.request(NOTICES, { after: before })
+        const sent = (await ctx.fixture.requests(NOTICES)).filter((r) => r.time < again.time)
+        await waitFor(async () => (await cards(page).count()) === 10, { what: 'page 1 again' })
+        return { again: again.body, sent: sent.map((r) => r.body) }
+      }
+      assert.deepEqual(await refresh(), { sent: [{ change: 1, page: 1, size: 10 }], again: { change: 2, page: 1, size: 10 } })
+
       await scrollToEnd(page, '没有更多了')
       assert.equal(await cards(page).count(), 25)
       // A refresh starts again from page 1; until then nothing more was asked.
-      const before = Date.now()
-      await page.locator('.message-list__refresh').click()
-      const again = await ctx.fixture.request(NOTICES, { after: before })
-      const sent = (await ctx.fixture.requests(NOTICES)).filter((r) => r.time < again.time)
-      assert.deepEqual(sent.map((r) => r.body), [
-        { change: 1, page: 1, size: 10 },
-        { change: 2, page: 2, size: 10 },
-        { change: 3, page: 3, size: 10 },
+      const { again, sent } = await refresh()
+      assert.deepEqual(sent.slice(2), [
+        { change: 3, page: 2, size: 10 },
+        { change: 4, page: 3, size: 10 },
       ])
+      assert.deepEqual(again, { change: 5, page: 1, size: 10 })
       // No token and no language of the console go with it.
-      assert.ok(sent.every((r) => !r.authorization && !r.language), JSON.stringify(sent[0]))
-      assert.deepEqual(again.body, { change: 4, page: 1, size: 10 })
-      await waitFor(async () => (await cards(page).count()) === 10, { what: 'page 1 again' })
+      const journal = await ctx.fixture.requests(NOTICES)
+      assert.ok(journal.every((r) => !r.authorization && !r.language), JSON.stringify(journal[0]))
       assert.equal(await page.evaluate(() => window.__pwned), undefined)
     },
   },
