@@ -7,5 +7,6 @@ for b in build/cmake/*/bench_*; do
   echo "== $(basename "$b")"
   "$b"
 done
+node bench/console-files.mjs
 echo "== executable size"
 stat -c '%s bytes  %n' build/zorvik

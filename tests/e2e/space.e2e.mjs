@@ -51,7 +51,7 @@ const picture = (name) => ({ name, type: 'image/png', data: PICTURE })
 
 export const tests = [
   {
-    name: 'creates a category, uploads dropped files into it, selects them and deletes them',
+    name: 'creates a category and uploads files dropped onto the browser into it',
     async run(ctx) {
       const { fixture } = ctx
       const { page } = await openSpace(ctx)
@@ -84,24 +84,32 @@ export const tests = [
       await page.click('.cl-upload-space-inner__refresh')
       await waitFor(async () => Object.keys(await places(page)).sort().join() === 'first.png,second.png', { what: 'the two stored files' })
       await waitFor(() => tiles(page).locator('img').evaluateAll((imgs) => imgs.every((i) => i.complete && i.naturalWidth === 4)), { what: 'the pictures to load' })
+    },
+  },
+
+  {
+    name: 'numbers the selection, and deletes the selected files once the server agrees',
+    async run(ctx) {
+      const { fixture } = ctx
+      const { page } = await openSpace(ctx)
+      const at = { position: { x: 20, y: 60 } }
 
       // Clicks number the selection; a selected tile clicked again leaves it and the rest move up.
-      await tile(page, 'first.png').click({ position: { x: 20, y: 60 } })
-      await tile(page, 'second.png').click({ position: { x: 20, y: 60 } })
-      assert.deepEqual(await places(page), { 'first.png': 1, 'second.png': 2 })
-      await tile(page, 'first.png').click({ position: { x: 20, y: 60 } })
-      assert.deepEqual(await places(page), { 'first.png': 0, 'second.png': 1 })
-      await tile(page, 'first.png').click({ position: { x: 20, y: 60 } })
+      await tile(page, 'picture-1.png').click(at)
+      await tile(page, 'picture-3.png').click(at)
+      assert.deepEqual(await places(page), { 'picture-1.png': 1, 'picture-2.png': 0, 'picture-3.png': 2 })
+      await tile(page, 'picture-1.png').click(at)
+      assert.deepEqual(await places(page), { 'picture-1.png': 0, 'picture-2.png': 0, 'picture-3.png': 1 })
+      await tile(page, 'picture-1.png').click(at)
 
-      const ids = (await fixture.records('admin/space/info')).filter((f) => f.classifyId === classifyId).map((f) => f.id)
       const before = Date.now()
       await page.click('.cl-upload-space-inner__delete')
       await confirm(page, '此操作将删除文件, 是否继续?')
       const sent = await fixture.request('admin/space/info/delete', { after: before })
-      assert.deepEqual([...sent.body.ids].sort(), ids.sort())
+      assert.deepEqual([...sent.body.ids].sort(), [1, 3])
       await messageShown(page, '删除成功')
-      await page.locator('.cl-upload-space-inner__empty').waitFor()
-      assert.deepEqual((await fixture.records('admin/space/info')).filter((f) => f.classifyId === classifyId), [])
+      await waitFor(async () => Object.keys(await places(page)).join() === 'picture-2.png', { what: 'only the file left in the grid' })
+      assert.deepEqual((await fixture.records('admin/space/info')).map((f) => f.id), [2])
       assert.equal(await page.locator('.cl-upload-space-inner__delete').isDisabled(), true)
     },
   },
