@@ -45,7 +45,7 @@ async function dropArea(dialog, file) {
 
 export const tests = [
   {
-    name: 'a workbook imports into the table and the export reads back with the same rows',
+    name: 'a workbook imports into the table, one add per row',
     async run(ctx) {
       const { page } = await openGoods(ctx)
       const dialog = await chooseSheet(page, {
@@ -64,10 +64,16 @@ export const tests = [
       const adds = (await ctx.fixture.requests('admin/demo/goods/add', { after })).map((r) => r.body)
       assert.deepEqual(adds, [{ title: '键盘', price: 199, stock: 10, status: 1 }, { title: '鼠标', price: 59.5, stock: 20, status: 0 }])
       await waitFor(async () => (await tableRows(page)).length === 5, { what: 'the imported rows in the table' })
-      const shown = await tableRows(page)
-      assert.deepEqual(shown.slice(3), [['键盘', '199', '10', '启用'], ['鼠标', '59.5', '20', '禁用']])
+      assert.deepEqual((await tableRows(page)).slice(3), [['键盘', '199', '10', '启用'], ['鼠标', '59.5', '20', '禁用']])
+    },
+  },
 
-      // Export every column the table offers; the file holds the labels and rows the table shows.
+  {
+    name: 'the export file reads back with the columns, rows and labels the table shows',
+    async run(ctx) {
+      const { page } = await openGoods(ctx)
+      const shown = await tableRows(page)
+      assert.ok(shown.some((r) => r[3] === '禁用') && shown.some((r) => r[3] === '启用'), 'status labels in the table')
       await page.click('.demo-excel .cl-export-btn')
       const exportDialog = page.locator('.cl-export-btn__dialog')
       await exportDialog.waitFor()
@@ -82,7 +88,7 @@ export const tests = [
   },
 
   {
-    name: 'a GBK text file imports with readable headers; a file that does not parse leaves nothing behind',
+    name: 'a GBK text file imports with readable headers',
     async run(ctx) {
       const { page } = await openGoods(ctx)
       // "标题,价格,库存,状态" and the row "键盘,199,10,启用", in GBK.
@@ -92,9 +98,14 @@ export const tests = [
       const headers = (await dialog.locator('.cl-import-btn__table th .cell').allTextContents()).map((s) => s.trim())
       assert.deepEqual(headers.slice(2, 6), HEADER)
       assert.deepEqual((await crudRows(page, { scope: '.cl-import-btn__dialog' }))[0].slice(2, 6), ['键盘', '199', '10', '启用'])
+    },
+  },
 
-      await dialog.locator('.cl-import-btn__bar button', { hasText: '重新上传' }).click()
-      await dropArea(dialog, { name: 'broken.xlsx', mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: Buffer.from('PK\u0003\u0004 not a workbook') })
+  {
+    name: 'a file that does not parse leaves nothing behind, and submitting without a file is refused',
+    async run(ctx) {
+      const { page } = await openGoods(ctx)
+      const dialog = await chooseSheet(page, { name: 'broken.xlsx', mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: Buffer.from('PK\u0003\u0004 not a workbook') })
       await waitFor(async () => (await page.evaluate(() => window.__messages.filter((m) => m.text).length)) > 0, { what: 'a message about the file' })
       assert.equal(await dialog.locator('.cl-import-btn__table .el-table__row').count(), 0)
       await dialog.locator('.el-dialog__footer button', { hasText: '提交' }).click()
