@@ -10,3 +10,4 @@ done
 node bench/console-files.mjs
 echo "== executable size"
 stat -c '%s bytes  %n' build/zorvik
+node bench/table/run.mjs
