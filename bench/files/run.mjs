@@ -3,17 +3,17 @@
 // into the import table (time until the table shows, longest stall of the page meanwhile), and a
 // 100 MB upload to the fixture's own upload address (throughput, peak page heap).
 //
-//   node bench/console-files.mjs        (after npm run build)
+//   node bench/files/run.mjs        (after npm run build)
 import { join } from 'node:path'
 import XLSX from 'xlsx'
-import { launchBrowser } from '../tests/e2e/lib/browser.mjs'
-import { startFixture } from '../tests/e2e/lib/fixture.mjs'
-import { createStaticServer } from '../tests/e2e/lib/static-server.mjs'
-import { openSignedIn, waitFor } from '../tests/e2e/lib/harness.mjs'
+import { launchBrowser } from '../../tests/e2e/lib/browser.mjs'
+import { startFixture } from '../../tests/e2e/lib/fixture.mjs'
+import { createStaticServer } from '../../tests/e2e/lib/static-server.mjs'
+import { openSignedIn, waitFor } from '../../tests/e2e/lib/harness.mjs'
 
 const ROWS = 50_000
 const UPLOAD_BYTES = 100_000_000
-const repo = join(import.meta.dirname, '..')
+const repo = join(import.meta.dirname, '..', '..')
 
 // GBK bytes of the words the text file is made of.
 const GBK = {
