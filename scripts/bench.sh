@@ -7,6 +7,7 @@ for b in build/cmake/*/bench_*; do
   echo "== $(basename "$b")"
   "$b"
 done
+node bench/files/run.mjs
 echo "== executable size"
 stat -c '%s bytes  %n' build/zorvik
 node bench/table/run.mjs

@@ -62,7 +62,7 @@ export function createFixtureServer() {
   const authState = () => state.families.auth
 
   /** [status, body] of one request to `key`: an operation below the base path, or a full path. */
-  function operate(key, underBase, req, body, query) {
+  function operate(key, underBase, req, body, query, raw) {
     const token = req.headers['authorization']
     const special = families.handlers.get(key)
     const cut = key.lastIndexOf('/')
@@ -74,7 +74,7 @@ export function createFixtureServer() {
     if (!open && !tokenValid(authState(), token)) return [401, fail('登录失效~', 1001)]
 
     if (special) {
-      return unwrap(special.handle({ body, query, token, req, state: state.families[special.family.name], records: state.records }))
+      return unwrap(special.handle({ body, query, token, req, raw, state: state.families[special.family.name], records: state.records }))
     }
     const name = key.slice(cut + 1)
     if (STANDARD_OPERATIONS.has(name)) {
@@ -128,12 +128,16 @@ export function createFixtureServer() {
       const query = Object.fromEntries(url.searchParams)
       if (req.method === 'OPTIONS') return send(res, 204, '')
       let body = {}
-      const raw = Buffer.concat(chunks).toString('utf8')
-      if (raw) {
+      const raw = Buffer.concat(chunks)
+      // A file upload stays bytes for its handler; the journal notes only its size.
+      const binary = /^multipart\/|^application\/octet-stream/i.test(String(req.headers['content-type'] ?? ''))
+      if (binary) body = { _bytes: raw.length }
+      else if (raw.length > 0) {
+        const text = raw.toString('utf8')
         try {
-          body = JSON.parse(raw)
+          body = JSON.parse(text)
         } catch {
-          body = { _raw: raw }
+          body = { _raw: text }
         }
       }
       if (path.startsWith('/__fixture/')) return control(path, body, query, res)
@@ -161,7 +165,7 @@ export function createFixtureServer() {
         if (!underBase && !families.handlers.has(key)) return send(res, 404, { message: 'not found' })
         let answer
         try {
-          answer = operate(key, underBase, req, body, query)
+          answer = operate(key, underBase, req, body, query, raw)
         } catch (err) {
           // A broken family handler fails its request, never the server (or the test worker).
           answer = [500, fail(`fixture handler for ${key} failed: ${err?.message ?? err}`)]

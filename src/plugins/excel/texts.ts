@@ -17,4 +17,10 @@ export default defineGroup('excel', [
   ['导出', 'Export', '導出'],
   ['取消', 'Cancel', '取消'],
   ['选择文件', 'Choose files', '選擇文件'],
+  ['标题', 'Title', '標題'],
+  ['价格', 'Price', '價格'],
+  ['库存', 'Stock', '庫存'],
+  ['状态', 'Status', '狀態'],
+  ['启用', 'Enable', '啟用'],
+  ['禁用', 'Disable', '禁用'],
 ])

@@ -13,5 +13,6 @@ export default defineModuleConfig(() => ({
     { name: '可拖拽', component: () => import('./demo/drag.vue') },
     { name: '自定义内容', component: () => import('./demo/custom.vue') },
     { name: '上传校验', component: () => import('./demo/check.vue') },
+    { name: '文件空间', component: () => import('./demo/space.vue') },
   ],
 }))

@@ -26,4 +26,5 @@ export default defineGroup('upload', [
   ['预览', 'Preview', '預覽'],
   ['取消', 'Cancel', '取消'],
   ['点击上传', 'Click to upload', '點擊上傳'],
+  ['选择头像', 'Choose avatar', '選擇頭像'],
 ])

@@ -9,8 +9,8 @@ export interface CrudContext {
   service?: { page?: (params: Record<string, unknown>) => Promise<unknown> }
   getParams?: () => Record<string, unknown>
   paramsReplace?: (params: Record<string, unknown>) => Record<string, unknown>
-  columns?: ExportColumn[]
-  table?: { columns?: ExportColumn[] }
+  /** The table inside the context registers itself here with its configuration. */
+  'cl-table'?: { config?: { columns?: ExportColumn[] } }
 }
 
 /** The nearest enclosing CRUD context, once the component is set up inside one. */
@@ -25,7 +25,7 @@ export function crudParams(crud: CrudContext | undefined): Record<string, unknow
 }
 
 export function crudColumns(crud: CrudContext | undefined): ExportColumn[] | undefined {
-  return unref(crud?.columns) ?? unref(crud?.table?.columns)
+  return unref(crud?.['cl-table']?.config?.columns)
 }
 
 /** One page of everything the CRUD would list, for the export; nothing when the CRUD has no service. */

@@ -107,7 +107,7 @@ describe('cl-export-btn', { timeout: 30_000 }, () => {
     const Crud = defineComponent({
       name: 'cl-crud',
       setup(_, { slots, expose }) {
-        expose({ service: { page }, getParams: () => ({ page: 2, size: 20, keyWord: 'x' }), paramsReplace: (p: any) => ({ ...p, currentPage: p.page }), columns: COLUMNS })
+        expose({ service: { page }, getParams: () => ({ page: 2, size: 20, keyWord: 'x' }), paramsReplace: (p: any) => ({ ...p, currentPage: p.page }), 'cl-table': { config: { columns: COLUMNS } } })
         return () => slots.default?.()
       },
     })

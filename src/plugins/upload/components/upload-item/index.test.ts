@@ -80,6 +80,15 @@ describe('cl-upload-item', { timeout: 30_000 }, () => {
     await w.findAll('.cl-upload-item__action')[1].trigger('click')
     expect(w.emitted('remove')).toEqual([[it1]])
   })
+
+  it('the actions keep their own clicks; a click beside them reaches the tile (replace, select)', async () => {
+    const onTile = vi.fn()
+    const w = mount({ components: { UploadTile }, setup: () => ({ it1: item({ url: 'https://cdn.test/a.pdf', type: 'pdf' }), onTile }), template: '<div @click="onTile"><upload-tile :item="it1" /></div>' })
+    for (const action of w.findAll('.cl-upload-item__action')) await action.trigger('click')
+    expect(onTile).not.toHaveBeenCalled()
+    await w.find('.cl-upload-item__actions').trigger('click')
+    expect(onTile).toHaveBeenCalledTimes(1)
+  })
 })
 
 describe('file viewer', { timeout: 30_000 }, () => {
