@@ -26,9 +26,9 @@ export const PROJECT_PERMS = [
 const TIME = '2026-01-01 00:00:00'
 
 const DICTIONARIES = {
-  language: { id: 101, name: '项目语言', items: LANGUAGES.map((code) => [LANGUAGE_NAMES[code], code]) },
-  itemType: { id: 102, name: '项目类型', items: [['官网', 'web'], ['应用', 'app'], ['后台', 'admin']] },
-  jsonItemType: { id: 103, name: 'json项目类型', items: [['活动配置', '1'], ['商品配置', '2'], ['帮助配置', '3']] },
+  language: { name: '项目语言', items: LANGUAGES.map((code) => [LANGUAGE_NAMES[code], code]) },
+  itemType: { name: '项目类型', items: [['官网', 'web'], ['应用', 'app'], ['后台', 'admin']] },
+  jsonItemType: { name: 'json项目类型', items: [['活动配置', '1'], ['商品配置', '2'], ['帮助配置', '3']] },
 }
 
 const texts = (lang) => Object.fromEntries(LANGUAGES.map((code) => [code, lang[code] ?? null]))
@@ -109,14 +109,20 @@ function domainMaps() {
   ]
 }
 
+// The dictionary family seeds these dictionaries with a few items; the project pages need every
+// language and the types their records name, so the missing items are added to the same types.
 function seedDictionaries(records) {
   const types = (records['admin/dict/type'] ??= [])
   const items = (records['admin/dict/info'] ??= [])
-  let itemId = 1001
+  let typeId = types.reduce((m, t) => Math.max(m, Number(t.id) || 0), 100)
+  let itemId = items.reduce((m, i) => Math.max(m, Number(i.id) || 0), 1000)
   for (const [key, dict] of Object.entries(DICTIONARIES)) {
-    types.push({ id: dict.id, name: dict.name, key, createTime: TIME, updateTime: TIME })
+    let type = types.find((t) => t.key === key)
+    if (!type) types.push((type = { id: ++typeId, name: dict.name, key, createTime: TIME, updateTime: TIME }))
+    const mine = items.filter((i) => same(i.typeId, type.id))
     dict.items.forEach(([name, value], i) => {
-      items.push({ id: itemId++, typeId: dict.id, name, value, orderNum: i + 1, remark: null, parentId: null, createTime: TIME, updateTime: TIME })
+      if (mine.some((m) => same(m.value, value))) return
+      items.push({ id: ++itemId, typeId: type.id, name, value, orderNum: 10 + i, remark: null, parentId: null, createTime: TIME, updateTime: TIME })
     })
   }
 }

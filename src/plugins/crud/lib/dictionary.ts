@@ -11,11 +11,6 @@ export function setDictionarySource(fn: DictionarySource | undefined): void {
   source = fn
 }
 
-/** Whether something (the console's dictionary store) serves dictionaries by key. */
-export function hasDictionarySource(): boolean {
-  return source !== undefined
-}
-
 /** The dictionary's items as a live list when the source gives one (a reactive value), else a list. */
 export function dictionaryItems(key: string): Ref<any[]> | any[] {
   const out = source?.(key)
