@@ -27,22 +27,28 @@ try {
   const { page, context } = await openSignedIn(ctx, projectSetup.path, { storage: projectSetup.storage })
   await page.waitForSelector('.cl-crud .el-table__row')
 
+  const cdp = await context.newCDPSession(page)
+  await cdp.send('Performance.enable')
+  const durations = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics')
+    return Object.fromEntries(metrics.filter((m) => /Duration$/.test(m.name)).map((m) => [m.name, m.value]))
+  }
+  const before = await durations()
   // Navigation inside the console: "详情" in the project list.
-  const clicked = Date.now()
   const drawn = await page.evaluate(tableDrawnProbe, { rows: TEXTS, boxes: TEXTS * LANGUAGES.length })
-  if (process.env.BENCH_DEBUG) console.log((await fixture.journal()).filter((e) => e.time >= clicked).map((e) => `${e.time - clicked} ${e.path}`).join('\n'))
+  const after = await durations()
+  const spent = (name) => ((after[name] ?? 0) - (before[name] ?? 0)) * 1000
 
   const typed = await page.evaluate(typingProbe, { keys: KEYS, row: Math.floor(TEXTS / 2), code: 'jaJP' })
 
-  const cdp = await context.newCDPSession(page)
   await cdp.send('HeapProfiler.collectGarbage')
-  await cdp.send('Performance.enable')
   const { metrics } = await cdp.send('Performance.getMetrics')
   const metric = (name) => metrics.find((m) => m.name === name)?.value ?? NaN
   const nodes = await page.evaluate(() => document.getElementsByTagName('*').length)
 
   console.log(`project text page, ${TEXTS} texts x ${LANGUAGES.length} languages (headless Chromium)`)
   console.log(`  navigation to drawn table   ${drawn.ms.toFixed(0)} ms  (${drawn.boxes} text boxes)`)
+  console.log(`    of which style ${spent('RecalcStyleDuration').toFixed(0)} ms, layout ${spent('LayoutDuration').toFixed(0)} ms, script ${spent('ScriptDuration').toFixed(0)} ms`)
   console.log(`  key press to shown          median ${median(typed).toFixed(1)} ms, p95 ${percentile(typed, 95).toFixed(1)} ms (${typed.length} keys)`)
   console.log(`  JS heap used after GC       ${(metric('JSHeapUsedSize') / 1048576).toFixed(1)} MiB`)
   console.log(`  DOM elements                ${nodes}`)

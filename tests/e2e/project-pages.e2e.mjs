@@ -52,7 +52,7 @@ export const tests = [
     },
   },
   {
-    name: 'JSON documents: the type filter keeps the page; a document is edited in two languages and saved whole',
+    name: 'JSON documents: choosing a type keeps the page number',
     async run(ctx) {
       const { page } = await open(ctx, '/project/json', '.cl-crud .el-table__row')
       await page.locator('.cl-pagination .el-pager li:text-is("2")').click()
@@ -63,9 +63,12 @@ export const tests = [
       })
       assert.equal(filtered.body.page, 2)
       assert.equal(filtered.body.typeNum, '1')
-
-      const detail = await open(ctx, '/project/json/1', '.json-detail__card')
-      const doc = detail.page
+    },
+  },
+  {
+    name: 'JSON documents: a document is edited in two languages, saved whole, and a failed save keeps the edits',
+    async run(ctx) {
+      const { page: doc } = await open(ctx, '/project/json/1', '.json-detail__card')
       assert.equal((await doc.locator('.json-detail__title').textContent()), '活动文案 (首页活动) ')
       assert.equal(await doc.locator('.json-detail__card').count(), 3)
       const codes = await doc.locator('.json-detail__card').first().locator('.json-detail__code').allTextContents()

@@ -65,6 +65,7 @@ export const tests = [
 
       // Languages: the offered ones are the project's, simplified Chinese fixed first.
       await page.locator('.project-text__languages').click()
+      await page.locator('.el-select-dropdown:visible .el-select-dropdown__item').first().waitFor()
       const offered = (await page.locator('.el-select-dropdown:visible .el-select-dropdown__item').allTextContents()).map((s) => s.trim())
       assert.deepEqual(offered, ['中文简体', '英语', '日语', '韩语'])
       assert.ok(await page.locator('.el-select-dropdown:visible .el-select-dropdown__item.is-disabled:has-text("中文简体")').isVisible())
@@ -93,14 +94,22 @@ export const tests = [
       assert.equal(searched.body.trans, 'NO')
       await waitFor(async () => (await names(page)).join() === 'home.welcome', { what: 'the searched text' })
 
-      // Another project (its name has a blank) restores the kept choice, and its tab bears the name.
-      await page.locator('.app-process__tab:has-text("项目列表")').click()
+    },
+  },
+  {
+    name: 'project texts: a project whose name has a blank opens under that name with the kept languages it supports',
+    async run(ctx) {
+      await ctx.fixture.switches({ person: { name: 'admin' }, perms: PROJECT_PERMS })
+      const kept = [...chosenEnglish.__language__, { value: 'koKR', label: '韩语' }]
+      const { page } = await openSignedIn(ctx, '/project/info', { storage: { __language__: kept } })
+      await page.waitForSelector('.el-table__row')
       const other = await requestOf(ctx.fixture, `${TEXT}/textPage`, () =>
         page.locator('.el-table__row', { has: page.locator('td .cell:text-is("商城 App")') }).locator('button:has-text("详情")').click(),
       )
       assert.deepEqual({ identifier: other.body.identifier, language: other.body.language }, { identifier: 'shop', language: ['zhCN', 'enUS'] })
       await waitFor(async () => (await page.locator('.app-process__tab.is-active').textContent()).trim() === '商城 App', { what: 'the tab "商城 App"' })
       await waitFor(async () => (await names(page)).join() === 'cart.title,cart.empty', { what: "the shop's texts" })
+      assert.equal(await box(page, 'cart.empty', 'enUS').inputValue(), '')
     },
   },
   {
