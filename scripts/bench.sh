@@ -9,4 +9,5 @@ for b in build/cmake/*/bench_*; do
 done
 echo "== executable size"
 stat -c '%s bytes  %n' build/zorvik
+node bench/table/run.mjs
 bash scripts/bench-project-text.sh
