@@ -8,7 +8,7 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
 echo "== project text page (Chromium)"
-node tests/bench/project-text.bench.mjs --texts "$TEXTS" | tee "$out/chromium.txt"
+node bench/project-text/run.mjs --texts "$TEXTS" | tee "$out/chromium.txt"
 
 shell_bin="${ZORVIK_TEST_BIN:-build/cmake/src/zorvik-test-shell}"
 if [ ! -x "$shell_bin" ]; then
@@ -17,7 +17,7 @@ if [ ! -x "$shell_bin" ]; then
 fi
 echo "== project text page (the shell, WebKit)"
 ZORVIK_TEST_BIN="$shell_bin" ZORVIK_REPO_DIR="$PWD" tests/shell/lib/with-display.sh \
-  python3 tests/bench/project-text-shell.bench.py "$TEXTS" | tee "$out/webkit.txt"
+  python3 bench/project-text/shell.py "$TEXTS" | tee "$out/webkit.txt"
 
 node -e '
   const fs = require("fs")

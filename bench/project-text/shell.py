@@ -5,7 +5,7 @@
 # Chromium benchmark. Prints figures and a BENCH_JSON line; never pass/fail.
 #
 #   ZORVIK_TEST_BIN=build/cmake/src/zorvik-test-shell tests/shell/lib/with-display.sh \
-#     python3 tests/bench/project-text-shell.bench.py [texts]
+#     python3 bench/project-text/shell.py [texts]
 import json, os, subprocess, sys
 REPO = os.environ.setdefault("ZORVIK_REPO_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
@@ -15,9 +15,9 @@ from console_session import until, fixture_server, config_text, import_config, s
 TEXTS = int(sys.argv[1]) if len(sys.argv) > 1 else 2000
 KEYS = 30
 
-setup = json.loads(subprocess.run(["node", os.path.join(REPO, "tests/bench/project-text-setup.mjs"), str(TEXTS)],
+setup = json.loads(subprocess.run(["node", os.path.join(REPO, "bench/project-text/setup.mjs"), str(TEXTS)],
                                   capture_output=True, check=True, text=True).stdout)
-source = open(os.path.join(REPO, "tests/bench/project-text-probes.mjs"), encoding="utf-8").read()
+source = open(os.path.join(REPO, "bench/project-text/probes.mjs"), encoding="utf-8").read()
 PROBES = source[source.index("export async function tableDrawnProbe"):].replace("export ", "")
 
 

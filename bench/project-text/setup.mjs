@@ -1,7 +1,7 @@
 // Prints the project text benchmark's fixture set-up as JSON, for the shell benchmark (Python).
-//   node tests/bench/project-text-setup.mjs [texts]
-import { LANGUAGES, PROJECT_PERMS, manyTexts } from '../fixture-server/families/project.mjs'
-import { projectSetup } from './project-text-probes.mjs'
+//   node bench/project-text/setup.mjs [texts]
+import { LANGUAGES, PROJECT_PERMS, manyTexts } from '../../tests/fixture-server/families/project.mjs'
+import { projectSetup } from './probes.mjs'
 
 const texts = Number(process.argv[2]) || 2000
 process.stdout.write(

@@ -2,15 +2,15 @@
 // languages. Prints the time from navigation to the drawn table, the time from a key press in a
 // cell to the frame that shows it, and the page's memory. Figures only, never pass/fail.
 //
-//   node tests/bench/project-text.bench.mjs [--texts N] [--keys N]
+//   node bench/project-text/run.mjs [--texts N] [--keys N]
 import { join, dirname } from 'node:path'
 import { fileURLToPath } from 'node:url'
-import { startFixture } from '../e2e/lib/fixture.mjs'
-import { createStaticServer } from '../e2e/lib/static-server.mjs'
-import { launchBrowser } from '../e2e/lib/browser.mjs'
-import { openSignedIn } from '../e2e/lib/harness.mjs'
-import { LANGUAGES, PROJECT_PERMS, manyTexts } from '../fixture-server/families/project.mjs'
-import { arg, median, percentile, projectSetup, typingProbe, tableDrawnProbe } from './project-text-probes.mjs'
+import { startFixture } from '../../tests/e2e/lib/fixture.mjs'
+import { createStaticServer } from '../../tests/e2e/lib/static-server.mjs'
+import { launchBrowser } from '../../tests/e2e/lib/browser.mjs'
+import { openSignedIn } from '../../tests/e2e/lib/harness.mjs'
+import { LANGUAGES, PROJECT_PERMS, manyTexts } from '../../tests/fixture-server/families/project.mjs'
+import { arg, median, percentile, projectSetup, typingProbe, tableDrawnProbe } from './probes.mjs'
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), '..', '..')
 const TEXTS = arg('--texts', 2000)

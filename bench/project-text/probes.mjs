@@ -1,7 +1,7 @@
 // Set-up and in-page probes of the project text benchmark. The probes are plain functions run
 // inside the page (Chromium through the browser driver, WebKit through the shell's "eval"), so
 // they use nothing but the page itself.
-import { LANGUAGES } from '../fixture-server/families/project.mjs'
+import { LANGUAGES } from '../../tests/fixture-server/families/project.mjs'
 
 const TIME = '2026-01-01 00:00:00'
 
