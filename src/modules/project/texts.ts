@@ -50,7 +50,7 @@ export default defineGroup('project', [
   ['翻译失败', 'Translation failed', '翻譯失敗'],
   ['翻译结果无法识别，未写入任何文案', 'The translation could not be read; no text was written', '翻譯結果無法識別，未寫入任何文案'],
   ['{n} 条文案未收到翻译', '{n} texts received no translation', '{n} 條文案未收到翻譯'],
-  ['「{name}」的 {code} 字段 JSON 格式不合法', 'The {code} text of "{name}" is not valid JSON', '「{name}」的 {code} 字段 JSON 格式不合法'],
+  ['「{name}」的 {label} 字段 JSON 格式不合法', 'The {label} text of "{name}" is not valid JSON', '「{name}」的 {label} 字段 JSON 格式不合法'],
   ['修改成功，共更新 {n} 条', 'Saved: {n} texts updated', '修改成功，共更新 {n} 條'],
   ['中文简体', 'Simplified Chinese', '中文簡體'],
   ['中文繁体', 'Traditional Chinese', '中文繁體'],

@@ -111,7 +111,7 @@ export function jsonShapeError(row: TextRow): string | undefined {
       JSON.parse(text)
     } catch {
       const name = row.name === undefined || row.name === null || row.name === '' ? row.id : row.name
-      return t('「{name}」的 {code} 字段 JSON 格式不合法', { name: String(name), code })
+      return t('「{name}」的 {label} 字段 JSON 格式不合法', { name: String(name), label: code })
     }
   }
   return undefined
