@@ -11,3 +11,4 @@ node bench/files/run.mjs
 echo "== executable size"
 stat -c '%s bytes  %n' build/zorvik
 node bench/table/run.mjs
+bash scripts/bench-project-text.sh

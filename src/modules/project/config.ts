@@ -1,20 +1,14 @@
 import { defineModuleConfig } from '/@/registry'
-import { pendingView } from '/@/registry/views'
-
-const v = (path: string, file: string, label: string) => ({
-  path,
-  meta: { label },
-  component: pendingView(`/src/modules/project/views/${file}.vue`, label),
-})
 
 export default defineModuleConfig(() => ({
   label: '项目模块',
   views: [
-    v('/project/json', 'json', 'json列表'),
-    v('/project/json/:id', 'json-info', 'json列表详情'),
-    v('/project/jsonType', 'json-type', '文章类型'),
-    v('/project/info', 'info', '项目列表'),
-    v('/project/map', 'map', '项目域名'),
-    v('/project/text/:id', 'text', ''),
+    { path: '/project/json', meta: { label: 'json列表' }, component: () => import('./views/json/index.vue') },
+    { path: '/project/json/:id', meta: { label: 'json列表详情' }, component: () => import('./views/json-detail/index.vue') },
+    { path: '/project/jsonType', meta: { label: '文章类型' }, component: () => import('./views/json-type/index.vue') },
+    { path: '/project/info', meta: { label: '项目列表' }, component: () => import('./views/info/index.vue') },
+    { path: '/project/map', meta: { label: '项目域名' }, component: () => import('./views/map/index.vue') },
+    // The page tab shows the project's name (the query's "processName").
+    { path: '/project/text/:id', meta: { label: '' }, component: () => import('./views/text/index.vue') },
   ],
 }))

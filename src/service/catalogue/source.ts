@@ -378,8 +378,8 @@ export const SOURCES = [
     namespace: 'admin/project/info',
     standard: ALL,
     further: {
-      publish: op.get('发布项目'),
-      listAll: op.post('分页查询项目'),
+      publish: op.get<unknown, { identifier: string }>('发布项目'),
+      listAll: op.post<unknown, Record<string, unknown>>('分页查询项目'),
     },
     entity: 'ProjectInfoEntity',
     columns: [
@@ -403,7 +403,7 @@ export const SOURCES = [
     columns: [
       col.number('id', 'ID'),
       col.string('nameJson', '文案名称'),
-      col.string('typeNum', '项目标识'),
+      col.number('typeNum', '项目标识'),
       col.string('des', '项目描述', { nullable: true }),
       col.string('editor', '编辑人', { nullable: true }),
       col.jsonb('supportedLanguages', '支持语言', { nullable: true }),
@@ -417,8 +417,8 @@ export const SOURCES = [
     namespace: 'admin/project/jsonType',
     standard: ALL,
     further: {
-      generateType: op.get('json动态生成类型'),
-      publish: op.get('发布json'),
+      generateType: op.get<unknown, Record<string, never>>('json动态生成类型'),
+      publish: op.get<unknown, { id: number | string }>('发布json'),
     },
     entity: 'ProjectJsonTypeEntity',
     columns: [col.number('id', 'ID'), col.string('label', '名称'), col.string('value', '值'), col.string('cmd', '发布命令', { nullable: true }), ...STAMPS],
@@ -442,15 +442,16 @@ export const SOURCES = [
     namespace: 'admin/project/text',
     standard: ALL,
     further: {
-      autoTransform: op.post('自动翻译'),
-      batchUpdate: op.post('批量更新文案'),
-      textPage: op.post('根据标识获取文案'),
+      autoTransform: op.post<unknown, { data: Record<string, unknown>[]; target: string }>('自动翻译'),
+      batchUpdate: op.post<unknown, { list: Record<string, unknown>[] }>('批量更新文案'),
+      textPage: op.post<unknown, Record<string, unknown>>('根据标识获取文案'),
     },
     entity: 'ProjectTextEntity',
     columns: [
       col.number('id', 'ID'),
       col.string('name', '名称'),
-      col.number('identifier', '项目标识'),
+      // The project's identifier, a text like the project's own.
+      col.string('identifier', '项目标识'),
       col.number('status', '状态 10-未校验 100-已校验', { default: 100 }),
       col.number('level', '优先级 10-低 100-高', { default: 10 }),
       col.string('editor', '编辑人', { nullable: true }),

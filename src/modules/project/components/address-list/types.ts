@@ -1,0 +1,4 @@
+export interface AddressListProps {
+  /** The stored address list ("label::address" per line). */
+  modelValue?: unknown
+}

@@ -1,0 +1,211 @@
+// The project text page as an operator uses it: opened from the project list, filtered, with
+// languages chosen, one language machine-translated and the changed rows saved in one batch.
+import assert from 'node:assert/strict'
+import { crudRows, messageShown, openSignedIn, search, waitFor } from './lib/harness.mjs'
+import { PROJECT_PERMS } from '../fixture-server/families/project.mjs'
+
+const TEXT = 'admin/project/text'
+
+/** A signed-in operator without a project in the name, who may do everything on these pages. */
+async function openTexts(ctx, path = '/project/text/1?processName=官网', { storage = {} } = {}) {
+  await ctx.fixture.switches({ person: { name: 'admin' }, perms: PROJECT_PERMS })
+  const opened = await openSignedIn(ctx, path, { storage })
+  await opened.page.waitForSelector('.project-text .el-table__row')
+  return opened
+}
+
+const chosenEnglish = { __language__: [{ value: 'zhCN', label: '中文简体', disabled: true }, { value: 'enUS', label: '英语' }] }
+
+const row = (page, name) => page.locator('.project-text .el-table__row', { has: page.locator(`.project-text-key__name:text-is("${name}")`) })
+const box = (page, name, code) => row(page, name).locator(`textarea[data-code="${code}"]`)
+const button = (page, text) => page.locator(`.project-text__toolbar button:has-text("${text}")`)
+const names = async (page) => {
+  await crudRows(page)
+  return (await page.locator('.project-text .project-text-key__name').allTextContents()).map((s) => s.trim())
+}
+
+async function choose(page, select, option) {
+  await select.click()
+  await page.locator(`.el-select-dropdown:visible .el-select-dropdown__item:has-text("${option}")`).click()
+}
+
+/** Picks `option` in the row's status (0) or priority (1) select. */
+async function pickKey(page, name, which, option) {
+  const select = row(page, name).locator('.project-lazy-select').nth(which)
+  await select.hover()
+  await waitFor(async () => !(await select.evaluate((el) => el.classList.contains('is-standin'))), { what: 'the select to wake' })
+  await choose(page, select, option)
+}
+
+/** Waits until no message is on screen (the console shows at most three at once). */
+const noMessages = (page) => waitFor(async () => (await page.locator('.el-message').count()) === 0, { what: 'the messages to leave' })
+
+async function requestOf(fixture, op, action) {
+  const after = Date.now()
+  await action()
+  return fixture.request(op, { after })
+}
+
+export const tests = [
+  {
+    name: 'project texts: opened from the project list under the project name, filtered, searched, languages chosen and kept',
+    async run(ctx) {
+      await ctx.fixture.switches({ person: { name: 'admin' }, perms: PROJECT_PERMS })
+      const { page } = await openSignedIn(ctx, '/project/info')
+      await page.waitForSelector('.el-table__row')
+      const first = await requestOf(ctx.fixture, `${TEXT}/textPage`, () =>
+        page.locator('.el-table__row', { has: page.locator('td .cell:text-is("官网")') }).locator('button:has-text("详情")').click(),
+      )
+      assert.deepEqual({ ...first.body }, { page: 1, size: 20, identifier: 'site', language: ['zhCN'] })
+      await page.waitForSelector('.project-text .el-table__row')
+      assert.match(page.url(), /\/project\/text\/1\?processName=/)
+      assert.equal((await page.locator('.app-process__tab.is-active').textContent()).trim(), '官网')
+      assert.deepEqual(await names(page), ['home.title', 'home.welcome', 'menu.about', 'config.banner', 'footer.copyright'])
+      assert.equal(await page.locator('.project-text textarea').count(), 5)
+
+      // Languages: the offered ones are the project's, simplified Chinese fixed first.
+      await page.locator('.project-text__languages').click()
+      await page.locator('.el-select-dropdown:visible .el-select-dropdown__item').first().waitFor()
+      const offered = (await page.locator('.el-select-dropdown:visible .el-select-dropdown__item').allTextContents()).map((s) => s.trim())
+      assert.deepEqual(offered, ['中文简体', '英语', '日语', '韩语'])
+      assert.ok(await page.locator('.el-select-dropdown:visible .el-select-dropdown__item.is-disabled:has-text("中文简体")').isVisible())
+      const withEnglish = await requestOf(ctx.fixture, `${TEXT}/textPage`, () =>
+        page.click('.el-select-dropdown:visible .el-select-dropdown__item:has-text("英语")'),
+      )
+      assert.deepEqual(withEnglish.body.language, ['zhCN', 'enUS'])
+      assert.equal(withEnglish.body.identifier, 'site')
+      await waitFor(async () => (await page.locator('.project-text textarea[data-code="enUS"]').count()) === 5, { what: 'English boxes' })
+      const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('__language__')))
+      assert.deepEqual(stored, [{ value: 'zhCN', label: '中文简体', disabled: true }, { value: 'enUS', label: '英语' }])
+      assert.equal(await box(page, 'home.title', 'enUS').inputValue(), 'Home')
+      await page.keyboard.press('Escape')
+
+      // The translation filter reloads from page 1 with "trans"; clearing it drops it.
+      const untranslated = await requestOf(ctx.fixture, `${TEXT}/textPage`, () =>
+        choose(page, page.locator('.project-text__toolbar .cl-filter .el-select'), '未翻译'),
+      )
+      assert.equal(untranslated.body.trans, 'NO')
+      assert.equal(untranslated.body.page, 1)
+      assert.deepEqual(untranslated.body.language, ['zhCN', 'enUS'])
+      await waitFor(async () => (await names(page)).join() === 'home.welcome,menu.about', { what: 'the untranslated texts' })
+
+      const searched = await search(page, 'welcome', { fixture: ctx.fixture, op: `${TEXT}/textPage` })
+      assert.equal(searched.body.keyWord, 'welcome')
+      assert.equal(searched.body.trans, 'NO')
+      await waitFor(async () => (await names(page)).join() === 'home.welcome', { what: 'the searched text' })
+
+    },
+  },
+  {
+    name: 'project texts: a project whose name has a blank opens under that name with the kept languages it supports',
+    async run(ctx) {
+      await ctx.fixture.switches({ person: { name: 'admin' }, perms: PROJECT_PERMS })
+      const kept = [...chosenEnglish.__language__, { value: 'koKR', label: '韩语' }]
+      const { page } = await openSignedIn(ctx, '/project/info', { storage: { __language__: kept } })
+      await page.waitForSelector('.el-table__row')
+      const other = await requestOf(ctx.fixture, `${TEXT}/textPage`, () =>
+        page.locator('.el-table__row', { has: page.locator('td .cell:text-is("商城 App")') }).locator('button:has-text("详情")').click(),
+      )
+      assert.deepEqual({ identifier: other.body.identifier, language: other.body.language }, { identifier: 'shop', language: ['zhCN', 'enUS'] })
+      await waitFor(async () => (await page.locator('.app-process__tab.is-active').textContent()).trim() === '商城 App', { what: 'the tab "商城 App"' })
+      await waitFor(async () => (await names(page)).join() === 'cart.title,cart.empty', { what: "the shop's texts" })
+      assert.equal(await box(page, 'cart.empty', 'enUS').inputValue(), '')
+    },
+  },
+  {
+    name: 'project texts: translates the empty English boxes only, behind a gate, then saves the edited rows in one batch',
+    async run(ctx) {
+      await ctx.fixture.switches({ latency: { [`${TEXT}/autoTransform`]: 800 } })
+      const { page } = await openTexts(ctx, undefined, { storage: chosenEnglish })
+      assert.ok(await button(page, '修改').isDisabled())
+
+      const after = Date.now()
+      await button(page, '自动翻译').click()
+      await waitFor(() => button(page, '自动翻译').isDisabled(), { what: 'the translation gate to close' })
+      const sent = await ctx.fixture.request(`${TEXT}/autoTransform`, { after })
+      assert.deepEqual(sent.body, {
+        target: 'enUS',
+        data: [
+          { id: 2, name: 'home.welcome', zhCN: '欢迎光临', enUS: null },
+          { id: 3, name: 'menu.about', zhCN: '关于我们', enUS: '' },
+        ],
+      })
+      await waitFor(async () => !(await button(page, '自动翻译').isDisabled()), { what: 'the translation gate to open' })
+      assert.equal(await box(page, 'home.welcome', 'enUS').inputValue(), '[enUS] 欢迎光临')
+      assert.equal(await box(page, 'menu.about', 'enUS').inputValue(), '[enUS] 关于我们')
+      assert.equal(await box(page, 'home.title', 'enUS').inputValue(), 'Home')
+      assert.equal(await box(page, 'config.banner', 'enUS').inputValue(), '{"show":true}')
+      assert.equal((await row(page, 'home.welcome').locator('.project-lazy-select').first().textContent()).trim(), '未校验')
+      assert.equal((await row(page, 'home.title').locator('.project-lazy-select').first().textContent()).trim(), '已校验')
+      assert.ok(!(await button(page, '修改').isDisabled()))
+
+      // Two more rows edited by hand: a text and a priority.
+      await box(page, 'home.title', 'enUS').fill('Home page')
+      await pickKey(page, 'footer.copyright', 1, '优先级高')
+
+      const saved = await requestOf(ctx.fixture, `${TEXT}/batchUpdate`, () => button(page, '修改').click())
+      assert.deepEqual(saved.body.list.map((r) => [r.id, r.enUS, r.status, r.level, r.flag, r.editor]), [
+        [1, 'Home page', 100, 10, true, 'admin'],
+        [2, '[enUS] 欢迎光临', 10, 10, true, 'admin'],
+        [3, '[enUS] 关于我们', 10, 10, true, 'admin'],
+        [5, 'All rights reserved', 100, 100, true, 'admin'],
+      ])
+      await messageShown(page, '修改成功，共更新 4 条')
+      await waitFor(() => button(page, '修改').isDisabled(), { what: '"修改" to be disabled again' })
+      const stored = await ctx.fixture.records(TEXT)
+      assert.equal(stored.find((r) => r.id === 1).enUS, 'Home page')
+      assert.equal(stored.find((r) => r.id === 5).level, 100)
+      assert.equal(stored.find((r) => r.id === 3).editor, 'admin')
+    },
+  },
+  {
+    name: 'project texts: failed, short and pointless translations, the JSON check, a failed save, and a context menu without editing',
+    async run(ctx) {
+      const { page } = await openTexts(ctx, undefined, { storage: chosenEnglish })
+
+      await ctx.fixture.switches({ project: { translate: 'fail' } })
+      await button(page, '自动翻译').click()
+      await messageShown(page, '翻译服务暂不可用')
+      await waitFor(async () => !(await button(page, '自动翻译').isDisabled()), { what: 'the gate to reopen' })
+      assert.equal(await box(page, 'home.welcome', 'enUS').inputValue(), '')
+      assert.ok(await button(page, '修改').isDisabled())
+
+      await ctx.fixture.switches({ project: { translate: 'short' } })
+      await button(page, '自动翻译').click()
+      await messageShown(page, '1 条文案未收到翻译')
+      await waitFor(async () => (await box(page, 'home.welcome', 'enUS').inputValue()) === '[enUS] 欢迎光临', { what: 'the one translation' })
+      assert.equal(await box(page, 'menu.about', 'enUS').inputValue(), '')
+      assert.equal((await row(page, 'menu.about').locator('.project-lazy-select').first().textContent()).trim(), '已校验')
+
+      // Every empty box filled: nothing to translate, nothing sent.
+      await box(page, 'menu.about', 'enUS').fill('About')
+      const before = (await ctx.fixture.requests(`${TEXT}/autoTransform`)).length
+      await button(page, '自动翻译').click()
+      await messageShown(page, '未发现需要翻译的文案')
+      assert.ok(!(await button(page, '自动翻译').isDisabled()))
+      assert.equal((await ctx.fixture.requests(`${TEXT}/autoTransform`)).length, before)
+
+      // A text shaped like JSON that does not parse stops the save.
+      await box(page, 'home.title', 'zhCN').fill(' {首页} ')
+      await noMessages(page)
+      await button(page, '修改').click()
+      await messageShown(page, '「home.title」的 zhCN 字段 JSON 格式不合法')
+      assert.equal((await ctx.fixture.requests(`${TEXT}/batchUpdate`)).length, 0)
+
+      // A failed save keeps the edits and their marks.
+      await box(page, 'home.title', 'zhCN').fill('首页')
+      await ctx.fixture.switches({ fail: { [`${TEXT}/batchUpdate`]: { code: 1001, message: '没有权限' } } })
+      await noMessages(page)
+      await button(page, '修改').click()
+      await messageShown(page, '修改失败')
+      assert.ok(!(await button(page, '修改').isDisabled()))
+      assert.equal(await box(page, 'menu.about', 'enUS').inputValue(), 'About')
+
+      await row(page, 'home.title').locator('.project-text-key__name').click({ button: 'right' })
+      const menu = page.locator('.cl-context-menu:visible')
+      await menu.waitFor()
+      const entries = (await menu.locator('.cl-context-menu__label').allTextContents()).map((s) => s.trim())
+      assert.ok(!entries.includes('删除') && !entries.includes('编辑'), entries.join())
+    },
+  },
+]
