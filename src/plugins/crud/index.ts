@@ -7,7 +7,7 @@ export { renderNode, type ComponentDescription, type ComponentRecord, type Rende
 export { ContextMenu } from './lib/context-menu'
 export { LABELS, labelsFor, type CrudLabels } from './lib/labels'
 export { setCrudConfig, useCrudConfig, type CrudConfig, type CrudOptions } from './lib/settings'
-export { setDictionarySource, type DictionarySource } from './lib/dictionary'
+export { setDictionarySource, dictionaryItems, type DictionarySource } from './lib/dictionary'
 export { registerFormHook, type HookFn, type HookConfig } from './components/form/value-hooks'
 export { Table, Form, Search } from './helpers'
 export type { TableColumn, TableOptions } from './components/table/types'
