@@ -7,4 +7,10 @@ export default defineGroup('message', [
   ['内容', 'Content', '內容'],
   ['发送人', 'Sender', '發送人'],
   ['搜索标题、内容', 'Search title, content', '搜索標題、內容'],
+  ['标题', 'Title', '標題'],
+  ['类型', 'Type', '類型'],
+  ['标题: ', 'Title: ', '標題: '],
+  ['内容: ', 'Content: ', '內容: '],
+  ['发送人: ', 'Sender: ', '發送人: '],
+  ['时间: ', 'Time: ', '時間: '],
 ])

@@ -44,4 +44,7 @@ export default defineGroup('monitor', [
   ],
   ['不选则清空全部', 'Leave empty to clear everything', '不選則清空全部'],
   ['确认清空', 'Confirm clearing', '確認清空'],
+  ['操作日志', 'Operation log', '操作日誌'],
+  ['项目', 'Project', '項目'],
+  ['项目类型', 'Project type', '項目類型'],
 ])

@@ -15,4 +15,6 @@ export default defineGroup('view', [
   ['提示', 'Notice', '提示'],
   ['删除成功', 'Deleted successfully', '刪除成功'],
   ['新增', 'Add', '新增'],
+  ['左右侧布局', 'Left and right layout', '左右側佈局'],
+  ['顶部详情', 'Top details', '頂部詳情'],
 ])

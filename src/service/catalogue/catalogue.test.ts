@@ -17,9 +17,9 @@ const at = (namespace: string) => all.find((e) => e.namespace === namespace)!
 const opNames = (e: CatalogueEntry) => operationsOf(e).map(([name]) => name)
 
 describe('catalogue', () => {
-  it('has 28 services and 174 operations, one description each, in the same order', () => {
-    expect(all).toHaveLength(28)
-    expect(all.reduce((n, e) => n + opNames(e).length, 0)).toBe(174)
+  it('has 29 services and 180 operations, one description each, in the same order', () => {
+    expect(all).toHaveLength(29)
+    expect(all.reduce((n, e) => n + opNames(e).length, 0)).toBe(180)
     expect(list.map((d) => d.prefix)).toEqual(all.map((e) => '/' + e.namespace))
     for (const [i, d] of list.entries()) expect(d.api).toEqual(operationsOf(all[i]).map(([, op]) => op))
   })

@@ -138,8 +138,8 @@ export const SOURCES = [
     namespace: 'admin/base/sys/log',
     standard: ['page'],
     further: {
-      setKeep: op.post('日志保存时间'),
-      getKeep: op.get('获得日志保存时间'),
+      setKeep: op.post<unknown, { value: number }>('日志保存时间'),
+      getKeep: op.get<number | string>('获得日志保存时间'),
       clear: op.post('清理'),
     },
     entity: 'BaseSysLogEntity',
@@ -256,7 +256,7 @@ export const SOURCES = [
     standard: ALL,
     further: {
       types: op.get('获得所有字典类型'),
-      data: op.post('获得字典数据'),
+      data: op.post<Record<string, unknown>, { types?: string[] }>('获得字典数据'),
     },
     entity: 'DictInfoEntity',
     columns: [
@@ -276,6 +276,21 @@ export const SOURCES = [
     further: {},
     entity: 'DictTypeEntity',
     columns: [col.number('id', 'ID'), col.string('name', '名称'), col.string('key', '标识'), ...TIMES],
+  }),
+  service({
+    namespace: 'admin/message/info',
+    standard: ALL,
+    further: {},
+    entity: 'MessageInfoEntity',
+    columns: [
+      col.number('id', 'ID'),
+      col.string('title', '标题'),
+      col.text('content', '内容'),
+      col.string('sender', '发送人'),
+      col.string('type', '类型', { nullable: true }),
+      ...TIMES,
+    ],
+    keyword: ['title', 'content'],
   }),
   service({
     namespace: 'admin/monitor/list',
@@ -299,7 +314,7 @@ export const SOURCES = [
     standard: ['delete', 'info', 'list', 'page'],
     further: {
       upload: op.post('批量上报监控日志'),
-      clear: op.post('清空日志'),
+      clear: op.post<unknown, { before?: string }>('清空日志'),
     },
     entity: 'MonitorReportEntity',
     columns: [
@@ -491,10 +506,10 @@ export const SOURCES = [
     namespace: 'admin/task/info',
     standard: ['add', 'delete', 'info', 'page', 'update'],
     further: {
-      start: op.post('开始'),
-      once: op.post('执行一次'),
-      stop: op.post('停止'),
-      log: op.get('日志'),
+      start: op.post<unknown, { id: number; type?: number }>('开始'),
+      once: op.post<unknown, { id: number }>('执行一次'),
+      stop: op.post<unknown, { id: number }>('停止'),
+      log: op.get<unknown, { id: number; page?: number; size?: number; status?: number }>('日志'),
     },
     entity: 'TaskInfoEntity',
     columns: [

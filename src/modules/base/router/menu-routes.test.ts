@@ -1,12 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { nextTick } from 'vue'
-import { applyServicePermissions, buildMenuTree, flattenLocalMenus, toMenuRoute, toMenuRoutes } from './menu-routes'
+import { applyServicePermissions, flattenLocalMenus, toMenuRoute, toMenuRoutes } from './menu-routes'
 import { checkPermIn } from './perm'
 import { useMenuStore } from '../store/menu'
 import { storage } from '/@/utils/storage'
 import { useAppStore } from '/@/utils/app-store'
 import { service } from '/@/service'
+import { buildTree } from '/@/utils/tree'
 import type { MenuRecord, MenuRoute } from './types'
 
 // A permmenu reply: a directory with two menus (one hidden, one framed) and a button, a second
@@ -35,7 +36,7 @@ describe('route entries from menu records', () => {
   it('leaves buttons out and builds the tree by orderNum, orphans as roots', () => {
     const entries = toMenuRoutes(menus)
     expect(entries.map((e) => e.id)).toEqual([1, 2, 3, 5, 6, 7, 8])
-    const tree = buildMenuTree(entries)
+    const tree = buildTree(entries)
     expect(tree.map((e) => e.id)).toEqual([7, 5, 1])
     expect(tree[1].children.map((e) => e.id)).toEqual([6, 8])
     expect(tree[2].children.map((e) => e.id)).toEqual([3, 2])

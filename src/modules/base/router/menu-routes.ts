@@ -1,5 +1,5 @@
-// Pure building blocks of the menu store: route entries from menu records, the menu tree, the home
-// page choice and the services' permission flags.
+// Pure building blocks of the menu store: route entries from menu records, the home page choice
+// and the services' permission flags (the menu tree itself comes from the shared tree builder).
 import type { MenuRecord, MenuRoute } from './types'
 
 /** The path a menu record is reached at: a missing leading "/" is added, an empty one is "/<id>". */
@@ -46,29 +46,6 @@ export function flattenLocalMenus(list: any[]): MenuRecord[] {
   }
   walk(list, 0)
   return out
-}
-
-/** Links entries by `parentId` after a stable sort by `orderNum`; an entry whose parent is not in
- * the list is a root. The entries themselves become the tree's nodes. */
-export function buildMenuTree<T extends { id: any; parentId?: any; orderNum?: any; children?: T[] }>(
-  entries: T[],
-): T[] {
-  const sorted = entries
-    .map((e, i) => ({ e, i }))
-    .sort((a, b) => (Number(a.e.orderNum) || 0) - (Number(b.e.orderNum) || 0) || a.i - b.i)
-    .map((x) => x.e)
-  const byId = new Map<any, T>()
-  for (const e of sorted) {
-    e.children = []
-    byId.set(e.id, e)
-  }
-  const roots: T[] = []
-  for (const e of sorted) {
-    const parent = e.parentId === undefined || e.parentId === null ? undefined : byId.get(e.parentId)
-    if (parent && parent !== e) parent.children!.push(e)
-    else roots.push(e)
-  }
-  return roots
 }
 
 /** The path of the first menu (type 1) in depth-first order, or "". */

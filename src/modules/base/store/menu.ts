@@ -5,10 +5,10 @@ import { config } from '/@/config'
 import { storage } from '/@/utils/storage'
 import { useAppStore } from '/@/utils/app-store'
 import { service } from '/@/service'
+import { buildTree } from '/@/utils/tree'
 import { currentRouter } from '../router/current'
 import {
   applyServicePermissions,
-  buildMenuTree,
   chooseHome,
   flattenLocalMenus,
   getMenuPath,
@@ -49,7 +49,7 @@ export const useMenuStore = defineStore('menu', () => {
   }
 
   function setGroup(entries: MenuRoute[]) {
-    group.value = buildMenuTree(entries.map((e) => reactive(e) as MenuRoute))
+    group.value = buildTree(entries.map((e) => reactive(e) as MenuRoute))
     storage.set(MENU_GROUP_KEY, group.value)
   }
 

@@ -3,7 +3,7 @@
 import { vi } from 'vitest'
 import { mount, flushPromises } from '@vue/test-utils'
 import ElementPlus, { ElMessage } from 'element-plus'
-import { defineComponent, h, type Component } from 'vue'
+import { defineComponent, h, type Component, type Plugin } from 'vue'
 import { installCrud } from '../install'
 import type { CrudOptions } from '../lib/settings'
 
@@ -52,13 +52,17 @@ export function fakeService(rows: any[] = [], extra: Record<string, any> = {}) {
   }
 }
 
-/** Mounts a component with Element Plus and the library installed (attached, so dialogs work). */
-export function mountWithCrud(component: Component, options: { crud?: CrudOptions; props?: Record<string, any> } = {}) {
+/** Mounts a component with Element Plus and the library installed (attached, so dialogs work);
+ * `plugins` add what a page needs besides (its components, directives). */
+export function mountWithCrud(
+  component: Component,
+  options: { crud?: CrudOptions; props?: Record<string, any>; plugins?: Plugin[] } = {},
+) {
   return mount(component, {
     props: options.props,
     attachTo: document.body,
     global: {
-      plugins: [ElementPlus, { install: (app: any) => installCrud(app, options.crud ?? {}) }],
+      plugins: [ElementPlus, { install: (app: any) => installCrud(app, options.crud ?? {}) }, ...(options.plugins ?? [])],
     },
   })
 }

@@ -3,7 +3,8 @@ import { defineComponent, h, nextTick, ref, withDirectives } from 'vue'
 import { mount } from '@vue/test-utils'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { createPinia, setActivePinia } from 'pinia'
-import { buildMenuTree, toMenuRoutes } from '../../router/menu-routes'
+import { buildTree } from '/@/utils/tree'
+import { toMenuRoutes } from '../../router/menu-routes'
 import type { MenuRecord } from '../../router/types'
 import type { ProcessTab } from '../../store/process'
 import { useMenuStore } from '../../store/menu'
@@ -31,7 +32,7 @@ const records: MenuRecord[] = [
   { id: 7, parentId: 6, name: 'Info', type: 1, router: '/project/info' },
   { id: 8, name: 'Empty', type: 0, orderNum: 3 },
 ]
-const tree = () => buildMenuTree(toMenuRoutes(records))
+const tree = () => buildTree(toMenuRoutes(records))
 const ids = (list: any[]): any[] => list.map((e) => (e.children?.length ? [e.id, ids(e.children)] : e.id))
 
 describe('side menu search', () => {

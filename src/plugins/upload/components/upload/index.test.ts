@@ -105,4 +105,23 @@ describe('cl-upload', { timeout: 30_000 }, () => {
     w.unmount()
     expect(URL.revokeObjectURL).toHaveBeenCalledTimes(2)
   })
+
+  it('"upload" replaces the tiles with one file; "add" keeps the tiles and their transfers', async () => {
+    const transfers: AbortSignal[] = []
+    toUpload.mockImplementation((_file: File, options: any) => {
+      transfers.push(options.signal)
+      return new Promise(() => {})
+    })
+    const w = mount(ClUpload, { props: { multiple: true, type: 'file' } })
+    const exposed = w.vm as any
+    exposed.add(png('a.png'))
+    exposed.add(png('b.png'))
+    await flushPromises()
+    expect(exposed.list.map((e: any) => e.name)).toEqual(['a.png', 'b.png'])
+    expect(transfers.map((s) => s.aborted)).toEqual([false, false])
+    exposed.upload(png('c.png'))
+    await flushPromises()
+    expect(exposed.list.map((e: any) => e.name)).toEqual(['c.png'])
+    expect(transfers.map((s) => s.aborted)).toEqual([true, true, false])
+  })
 })
