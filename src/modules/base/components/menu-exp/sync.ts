@@ -24,23 +24,20 @@ export function checkedAndHalf(tree: readonly SyncNode[], chosen: readonly MenuI
   const want = new Set((Array.isArray(chosen) ? chosen : []).map(String))
   const checked: MenuId[] = []
   const half: MenuId[] = []
-  // 'all' | 'some' | 'none' for a node, collecting on the way out.
-  const visit = (n: SyncNode): 'all' | 'some' | 'none' => {
+  // 'all' | 'some' | 'none' for a node, collecting on the way out; a chosen node takes its subtree.
+  const visit = (n: SyncNode, inChosen: boolean): 'all' | 'some' | 'none' => {
     const children = kids(n)
+    const chosenHere = inChosen || want.has(String(n.id))
+    const states = children.map((c) => visit(c, chosenHere))
     let state: 'all' | 'some' | 'none'
-    if (want.has(String(n.id))) {
-      children.forEach(visit)
-      state = 'all'
-    } else if (!children.length) state = 'none'
-    else {
-      const states = children.map(visit)
-      state = states.every((s) => s === 'all') ? 'all' : states.some((s) => s !== 'none') ? 'some' : 'none'
-    }
+    if (chosenHere) state = 'all'
+    else if (!children.length) state = 'none'
+    else state = states.every((s) => s === 'all') ? 'all' : states.some((s) => s !== 'none') ? 'some' : 'none'
     if (state === 'all') checked.push(n.id)
     else if (state === 'some') half.push(n.id)
     return state
   }
-  tree.forEach(visit)
+  tree.forEach((n) => visit(n, false))
   const order = new Map<string, number>()
   const walk = (nodes: readonly SyncNode[]) => nodes.forEach((n) => (order.set(String(n.id), order.size), walk(kids(n))))
   walk(tree)
