@@ -12,7 +12,7 @@ describe('region table', () => {
   it('holds 31 provinces, 342 prefectures and 3,062 counties with codes under their parents', () => {
     expect([provinces.length, cities.length, counties.length]).toEqual([31, 342, 3062])
     expect(provinces.map((p) => p.code)).toEqual([...provinces.map((p) => p.code)].sort())
-    expect([provinces[0], provinces.at(-1)].map((p) => `${p.code} ${p.name}`)).toEqual(['11 北京市', '65 新疆维吾尔自治区'])
+    expect([provinces[0]!, provinces.at(-1)!].map((p) => `${p.code} ${p.name}`)).toEqual(['11 北京市', '65 新疆维吾尔自治区'])
     expect(provinces.every((p) => /^\d{2}$/.test(p.code))).toBe(true)
     expect(cities.every((c) => /^\d{4}$/.test(c.code) && c.code.startsWith(c.parent))).toBe(true)
     expect(counties.every((d) => d.code.startsWith(d.parent) && !d.children)).toBe(true)

@@ -50,7 +50,7 @@ function mountTree(component: any, props: Record<string, unknown>) {
           },
         }),
     }),
-    { plugins: [{ install: (app) => void (app.config.globalProperties.$t = t) }] },
+    { plugins: [{ install: (app) => void ((app.config.globalProperties as any).$t = t) }] },
   )
   return { w, emitted }
 }
@@ -110,7 +110,7 @@ describe('role form: function and data rights', () => {
 
   it('sends no chosen department as an empty list and keeps a chosen one', () => {
     expect(roleSubmitData({ name: 'a' }).departmentIdList).toEqual([])
-    expect(roleSubmitData({ name: 'a', departmentIdList: null }).departmentIdList).toEqual([])
+    expect(roleSubmitData({ name: 'a', departmentIdList: null as unknown }).departmentIdList).toEqual([])
     expect(roleSubmitData({ name: 'a', departmentIdList: [4] }).departmentIdList).toEqual([4])
   })
 
