@@ -102,12 +102,12 @@ export const tests = [
       await menu.waitFor()
       const entries = (await menu.locator('.cl-context-menu__label').allTextContents()).map((s) => s.trim())
       assert.deepEqual(entries, ['编辑', '删除'])
-      await page.mouse.click(500, 700)
+      await page.locator('.cl-crud').first().click({ position: { x: 3, y: 3 } })
       await menu.waitFor({ state: 'hidden' })
 
       await page.locator('.cl-table .menu-route:has-text("/sys/role")').first().click()
       await page.waitForURL(/\/sys\/role$/)
-      await page.locator('.cl-crud .el-table:has-text("菜单管理员")').waitFor()
+      await waitFor(async () => (await crudRows(page)).some((r) => r.includes('name-1')), { what: 'the role rows' })
     },
   },
   {
