@@ -60,21 +60,26 @@ export const tests = [
     },
   },
   {
-    name: 'a root record goes with a null parent; a menu row starts a permission entry with strings of the catalogue',
+    name: 'a root record goes with a null parent',
     async run(ctx) {
       const { page } = await openAdmin(ctx, '/sys/menu')
       await crudRows(page)
-      let dialog = await openForm(page, '新增')
+      const dialog = await openForm(page, '新增')
       await formItem(dialog, '节点名称').locator('input').fill('新目录')
       const root = await submitForm(dialog, { fixture: ctx.fixture, op: `${MENU}/add` })
       assert.equal(root.body.parentId, null)
       assert.equal(root.body.type, 0)
-
-      // The row button "新增" of a menu starts a permission entry under it.
+    },
+  },
+  {
+    name: 'the row button of a menu starts a permission entry with strings of the catalogue',
+    async run(ctx) {
+      const { page } = await openAdmin(ctx, '/sys/menu')
+      await crudRows(page)
       await openRow(page, '系统管理')
       await openRow(page, '权限管理')
       await rowOf(page, '角色列表').locator('button:has-text("新增")').first().click()
-      dialog = formDialog(page)
+      const dialog = formDialog(page)
       await dialog.waitFor()
       assert.equal((await formItem(dialog, '节点类型').locator('.el-radio.is-checked').textContent()).trim(), '权限')
       await formItem(dialog, '节点名称').locator('input').fill('查看角色')
