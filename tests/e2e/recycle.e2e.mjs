@@ -9,7 +9,7 @@ const row = (page, text) => page.locator('.cl-table .el-table__body-wrapper tr.e
 
 export const tests = [
   {
-    name: 'shows deleted markup as text and restores one record after asking',
+    name: 'shows deleted markup as text, and the batch restore waits for a selection',
     async run(ctx) {
       const { page } = await openAdmin(ctx, '/sys/recycle')
       assert.equal((await crudRows(page)).length, 3)
@@ -25,8 +25,13 @@ export const tests = [
       assert.match(await pop.textContent(), /<b>公告<\/b>/)
       assert.equal(await page.locator('.cl-code-json__popper img').count(), 0)
       assert.equal(await page.evaluate(() => window.__recycleXss), undefined)
-
-      // Declining sends nothing; agreeing restores the record into its service.
+    },
+  },
+  {
+    name: 'restores one record after asking; declining sends nothing',
+    async run(ctx) {
+      const { page } = await openAdmin(ctx, '/sys/recycle')
+      await crudRows(page)
       await row(page, '运营').locator('button:has-text("恢复")').click()
       assert.equal(await answerBox(page, '取消'), '此操作将恢复被删除的数据，是否继续？')
       const after = Date.now()

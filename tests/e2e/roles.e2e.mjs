@@ -21,13 +21,13 @@ const tick = (scope, label) => treeNode(scope, label).locator('> .el-tree-node__
 
 export const tests = [
   {
-    name: 'creates a role with function and data rights, and reopens it with the same checks',
+    name: 'creates a role with function and data rights',
     async run(ctx) {
       await ctx.fixture.setRecords({ 'admin/base/sys/department': DEPARTMENTS })
       const { page } = await openAdmin(ctx, '/sys/role')
       await crudRows(page)
 
-      let dialog = await openForm(page, '新增')
+      const dialog = await openForm(page, '新增')
       await fillForm(dialog, { 名称: '运维', 标识: 'ops' })
       const menus = formItem(dialog, '功能权限')
       await treeNode(menus, '系统管理').waitFor()
@@ -50,15 +50,21 @@ export const tests = [
         // The chosen menu and its permission entry, then its half-checked ancestors.
         { name: '运维', label: 'ops', relevance: 1, menus: [8, 9, 1, 2], depts: [1, 2, 3] },
       )
-
+    },
+  },
+  {
+    name: 'reopens a stored role with its menu checked and the ancestors half-checked',
+    async run(ctx) {
+      await ctx.fixture.setRecords({ [ROLE]: [{ id: 1, name: '运维', label: 'ops', relevance: false, menuIdList: [8, 9, 1, 2], departmentIdList: [] }] })
+      const { page } = await openAdmin(ctx, '/sys/role')
       await crudRows(page)
-      dialog = await openForm(page, '编辑', { scope: '.cl-crud tr:has-text("运维")' })
-      const again = formItem(dialog, '功能权限')
-      await treeNode(again, '系统管理').waitFor()
-      await expand(again, ['系统管理', '权限管理'])
-      await treeNode(again, '角色列表').waitFor()
+      const dialog = await openForm(page, '编辑', { scope: '.cl-crud tr:has-text("运维")' })
+      const menus = formItem(dialog, '功能权限')
+      await treeNode(menus, '系统管理').waitFor()
+      await expand(menus, ['系统管理', '权限管理'])
+      await treeNode(menus, '角色列表').waitFor()
       assert.deepEqual(
-        [await checkState(treeNode(again, '角色列表')), await checkState(treeNode(again, '权限管理')), await checkState(treeNode(again, '系统管理'))],
+        [await checkState(treeNode(menus, '角色列表')), await checkState(treeNode(menus, '权限管理')), await checkState(treeNode(menus, '系统管理'))],
         ['checked', 'half', 'half'],
       )
     },
