@@ -151,8 +151,8 @@ describe('fixture server', () => {
   it('an operation the catalogue lacks is unknown; one without a fixture answer says so', async () => {
     const { token } = fx.issueTokens()
     expect((await call('/zorvik/admin/base/sys/user/nothing', { token, body: {} })).json.message).toBe('no operation admin/base/sys/user/nothing')
-    // No page calls the tenant operations, so no family answers them.
-    const r = await call('/zorvik/admin/demo/tenant/noUse', { token, body: {} })
+    // No page parses menus, so no family answers it.
+    const r = await call('/zorvik/admin/base/sys/menu/parse', { token, body: {} })
     expect([r.status, r.json.message]).toEqual([404, expect.stringContaining('add it to a family file')])
   })
   it('a family handler that throws fails its request with 500, and the server goes on', async () => {

@@ -10,12 +10,17 @@ export interface BaseSettings {
   legacyViewFolder: string
   /** How long (ms) a reload after a view file failed to load suppresses another reload. */
   viewReloadWindowMs: number
+  /** The key the menu sync sends in "apiKeys" to other systems' menu import; it must equal the key
+   * those systems expect. The default is the one existing systems were given, so they keep
+   * accepting the sync; an installation sets its own. Never write it to a log. */
+  menuSyncKey: string
 }
 
 export const baseSettings: BaseSettings = {
   configPassphrase: 'qorta',
   legacyViewFolder: 'legacy/',
   viewReloadWindowMs: 30_000,
+  menuSyncKey: '4d1f8e0b6c2a9735e8b0d4f16a2c7e93',
 }
 
 export function setBaseSettings(patch: Partial<BaseSettings>): void {

@@ -205,4 +205,5 @@ export default defineGroup('base', [
   ['同步成功', 'Synchronised successfully', '同步成功'],
   ['请先选择要同步的菜单', 'Please choose the menus to synchronise first', '請先選擇要同步的菜單'],
   ['请先选择要同步的平台', 'Please choose the systems to synchronise with first', '請先選擇要同步的平台'],
+  ['同步失败', 'synchronisation failed', '同步失敗'],
 ])

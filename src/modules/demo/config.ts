@@ -1,5 +1,4 @@
 import { defineModuleConfig } from '/@/registry'
-import { pendingView } from '/@/registry/views'
 
 export default defineModuleConfig(() => ({
   label: '示例模块',
@@ -8,12 +7,12 @@ export default defineModuleConfig(() => ({
     {
       path: '/demo/test/route/:id/:name?',
       meta: { label: '动态路由参数' },
-      component: pendingView('/src/modules/demo/views/test/route.vue', '动态路由参数'),
+      component: () => import('./views/test/route.vue'),
     },
     {
       path: '/demo/test/crud',
       meta: { label: '测试' },
-      component: pendingView('/src/modules/demo/views/test/crud.vue', '测试'),
+      component: () => import('./views/test/crud.vue'),
     },
   ],
 }))

@@ -72,4 +72,13 @@ export default defineGroup('demo', [
   ['插槽的使用', 'Using slots', '插槽的使用'],
   ['组件渲染', 'Component rendering', '組件渲染'],
   ['事件', 'Events', '事件'],
+  ['价格', 'Price', '價格'],
+  ['库存', 'Stock', '庫存'],
+  ['省市区', 'Province, city, district', '省市區'],
+  ['职业', 'Occupation', '職業'],
+  ['成员', 'Members', '成員'],
+  ['启用', 'Enable', '啟用'],
+  ['禁用', 'Disable', '禁用'],
+  ['保存成功', 'Saved successfully', '保存成功'],
+  ['无', 'None', '無'],
 ])

@@ -1,6 +1,6 @@
 import { defineGroup } from '/@/utils/texts'
 
-// User picker.
+// User picker and the end users.
 export default defineGroup('user', [
   ['选择用户', 'Choose users', '選擇用戶'],
   ['用户名', 'User name', '用戶名'],
@@ -20,4 +20,17 @@ export default defineGroup('user', [
   ['用户列表', 'User list', '用戶列表'],
   ['选择部门', 'Choose department', '選擇部門'],
   ['请选择部门', 'Please choose a department', '請選擇部門'],
+
+  // End users
+  ['手机号', 'Mobile', '手機號'],
+  ['性别', 'Gender', '性別'],
+  ['登录方式', 'Sign-in method', '登錄方式'],
+  ['未知', 'Unknown', '未知'],
+  ['男', 'Male', '男'],
+  ['女', 'Female', '女'],
+  ['正常', 'Normal', '正常'],
+  ['已注销', 'Deactivated', '已註銷'],
+  ['小程序', 'Mini program', '小程序'],
+  ['公众号', 'Official account', '公眾號'],
+  ['H5', 'H5', 'H5'],
 ])

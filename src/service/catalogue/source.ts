@@ -152,8 +152,8 @@ export const SOURCES = [
     standard: ALL,
     further: {
       create: op.post('创建代码'),
-      export: op.post('导出'),
-      import: op.post('导入'),
+      export: op.post<unknown, { ids: (number | string)[] }>('导出'),
+      import: op.post<unknown, { menus: unknown }>('导入'),
       parse: op.post('解析'),
     },
     entity: 'BaseSysMenuEntity',
@@ -462,7 +462,7 @@ export const SOURCES = [
   service({
     namespace: 'admin/recycle/data',
     standard: ['info', 'page'],
-    further: { restore: op.post('恢复数据') },
+    further: { restore: op.post<unknown, { ids: (number | string)[] }>('恢复数据') },
     entity: 'RecycleDataEntity',
     columns: [
       col.number('id', 'ID'),

@@ -25,21 +25,26 @@ export const DEFAULT_PERMS = ['base:sys:user:add', 'base:sys:user:page', 'base:s
 export default {
   state: () => ({
     menus: defaultMenus(),
+    // true: the permmenu reply lists the menu records the menu editor changes.
+    menusFromRecords: false,
     perms: [...DEFAULT_PERMS],
     person: { id: 1, name: 'demo_zhCN_enUS', nickName: '管理员', username: 'admin', email: 'admin@example.test', headImg: 'x.png', password: 'secret', status: 1 },
   }),
 
-  /** `menus`: the permmenu reply's menu records; `perms`: its permission strings; `person`:
-   * fields merged into the user's record. */
+  /** `menus`: the permmenu reply's menu records; `menusFromRecords`: answer with the records of
+   * "admin/base/sys/menu" instead; `perms`: its permission strings; `person`: fields merged into
+   * the user's record. */
   switch(state, body) {
     if (Array.isArray(body.menus)) state.menus = body.menus
+    if (typeof body.menusFromRecords === 'boolean') state.menusFromRecords = body.menusFromRecords
     if (Array.isArray(body.perms)) state.perms = body.perms
     if (body.person && typeof body.person === 'object') Object.assign(state.person, body.person)
   },
 
   operations: {
     'admin/base/comm/person': ({ state }) => ok(state.person),
-    'admin/base/comm/permmenu': ({ state }) => ok({ menus: state.menus, perms: state.perms }),
+    'admin/base/comm/permmenu': ({ state, records }) =>
+      ok({ menus: state.menusFromRecords ? records['admin/base/sys/menu'] : state.menus, perms: state.perms }),
     'admin/base/comm/personUpdate': ({ state, body }) => {
       Object.assign(state.person, body)
       return ok(null)

@@ -2,6 +2,7 @@
 // plugins, submitting with hidden fields, hooks and nested keys, closing, and the item operations.
 import { markRaw, nextTick, proxyRefs, reactive, ref, shallowRef, toRaw, watch } from 'vue'
 import { cloneDeep, merge } from 'lodash-es'
+import { mergeReplacingLists } from '../../lib/settings'
 import type { FormInstance } from 'element-plus'
 import { readValue } from '../../lib/render'
 import { useCrudConfig } from '../../lib/settings'
@@ -136,7 +137,8 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
 
     config.items = resolveItems(options.items)
     for (const key of ['on', 'op', 'props', 'dialog', '_data'] as const) {
-      if (options[key]) merge(config[key], options[key])
+      // A list given (the footer's buttons) replaces the default list rather than overlaying it.
+      if (options[key]) mergeReplacingLists(config[key], options[key])
     }
     config.title = options.title
     config.height = options.height

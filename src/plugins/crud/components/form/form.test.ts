@@ -30,6 +30,14 @@ describe('cl-form', () => {
     w.unmount()
   })
 
+  it('a list of footer buttons replaces the default one', async () => {
+    const { w, form } = mountForm()
+    form.open({ op: { buttons: ['save'] }, items: [] })
+    await settle()
+    expect(Array.from(document.querySelectorAll('.el-dialog__footer button')).map((b) => b.textContent?.trim())).toEqual(['保存'])
+    w.unmount()
+  })
+
   it('logs an opening without options', () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => undefined)
     const { w, form } = mountForm()

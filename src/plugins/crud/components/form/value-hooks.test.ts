@@ -80,6 +80,17 @@ describe('value hooks', () => {
     registerFormHook('upper', (v) => String(v).toUpperCase())
     expect(roundTrip('upper', 'ab').sent).toBe('AB')
   })
+
+  it('a hook that leaves nothing on submit takes its field out of what is sent', () => {
+    registerFormHook('spread', (v, { form, method }) => (method === 'submit' ? ((form.a = v), undefined) : v))
+    const { form } = roundTrip('spread', 'x')
+    expect(form).toEqual({ a: 'x' })
+    expect('f' in form).toBe(false)
+    // On opening the field stays, even when empty.
+    const bound: Record<string, any> = { f: undefined }
+    runHooks('spread', 'bind', 'f', bound, new Map())
+    expect('f' in bound).toBe(true)
+  })
 })
 
 describe('nested fields and configuration paths', () => {

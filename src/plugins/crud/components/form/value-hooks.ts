@@ -142,6 +142,9 @@ export function runHooks(hook: HookConfig | undefined, method: HookMethod, prop:
     } else console.error(`[hook] ${String(entry)} format error`)
     if (fn) form[prop] = fn(form[prop], { form, method, prop, memo })
   }
+  // On submit a hook that leaves nothing takes its field out of what is sent (a hook that spreads
+  // its value over other fields, for example).
+  if (method === 'submit' && form[prop] === undefined) delete form[prop]
 }
 
 /** The further fields an item's hook names for clearing when a search bar is reset. */
