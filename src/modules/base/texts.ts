@@ -206,4 +206,6 @@ export default defineGroup('base', [
   ['请先选择要同步的菜单', 'Please choose the menus to synchronise first', '請先選擇要同步的菜單'],
   ['请先选择要同步的平台', 'Please choose the systems to synchronise with first', '請先選擇要同步的平台'],
   ['同步失败', 'synchronisation failed', '同步失敗'],
+  // Users and departments
+  ['部门 “{name}” 已更新', 'Department “{name}” updated', '部門 “{name}” 已更新'],
 ])

@@ -11,7 +11,7 @@ export { dictionaryItems, setDictionarySource, type DictionarySource } from './l
 export { findOption, type DictOption } from './lib/dict'
 export { registerFormHook, type HookFn, type HookConfig } from './components/form/value-hooks'
 export { Table, Form, Search } from './helpers'
-export type { TableColumn, TableOptions } from './components/table/types'
+export type { OpButton, TableColumn, TableOptions } from './components/table/types'
 export type { FormItem, FormOptions, FormPlugin } from './components/form/types'
 export type { UpsertOptions } from './components/upsert/types'
 export type { SearchOptions } from './components/search/types'
