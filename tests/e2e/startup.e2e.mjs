@@ -15,6 +15,15 @@ export const tests = [
       assert.equal(await page.getAttribute('.preload_title', 'data-zorvik-drag-region'), '')
       assert.equal(await page.getAttribute('html', 'lang'), 'en')
       assert.ok(await page.isVisible('.app-bar'), 'title bar shown')
+      // Once faded it leaves the rendering: nothing of it is drawn or animated any more.
+      await waitFor(
+        () =>
+          page.evaluate(() => {
+            const el = document.getElementById('Loading')
+            return getComputedStyle(el).display === 'none' && el.getAnimations({ subtree: true }).length === 0
+          }),
+        { what: 'the faded preload screen to leave the rendering' },
+      )
       // No systems stored yet: the start-up says so and goes on.
       await messageShown(page, '系统配置加载失败')
       assert.ok(!logs.some((l) => l.startsWith('pageerror') || l.includes('启动失败')), logs.join('\n'))

@@ -5,6 +5,8 @@
 #include <memory>
 #include <thread>
 
+#include "gtk/render_node.hpp"
+
 namespace platform::gtk {
 
 namespace {
@@ -19,7 +21,14 @@ void free_task(gpointer data) { delete static_cast<std::function<void()>*>(data)
 
 bool init() {
     g_main_thread = std::this_thread::get_id();
-    return gtk_init_check(nullptr, nullptr);
+    // Web views draw without GL when there is no GPU; the toolkit then has no use for it either,
+    // and not probing it at start saves loading a software GL driver. The toolkit reads the
+    // variable while it starts; programs started later do not inherit it.
+    const bool quiet_gl = !gpu_available() && !g_getenv("GDK_GL");
+    if (quiet_gl) g_setenv("GDK_GL", "disable", TRUE);
+    const bool opened = gtk_init_check(nullptr, nullptr);
+    if (quiet_gl) g_unsetenv("GDK_GL");
+    return opened;
 }
 
 void run() { gtk_main(); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gtk/observer.hpp"
+#include "gtk/render_node.hpp"
 #include "platform/asset_serving.hpp"
 
 namespace platform::gtk {
@@ -45,6 +46,7 @@ Result<std::unique_ptr<WebContext>> WebContext::create(const AssetSource& assets
                                                        const std::filesystem::path& cache_dir) {
     std::unique_ptr<WebContext> self(new WebContext());
     self->assets_ = &assets;
+    self->accelerated_ = gpu_available();
 
     WebKitWebsiteDataManager* data = WEBKIT_WEBSITE_DATA_MANAGER(
         g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data_dir.c_str(),

@@ -22,10 +22,13 @@ public:
     WebContext& operator=(const WebContext&) = delete;
 
     void* native() const { return context_; }  // WebKitWebContext*
+    // Whether web views should composite on the GPU (a render node is there to do it).
+    bool accelerated() const { return accelerated_; }
 
 private:
     WebContext() = default;
     void* context_ = nullptr;
+    bool accelerated_ = false;
     const AssetSource* assets_ = nullptr;
 };
 
