@@ -16,7 +16,7 @@ if [ ! -x "$shell_bin" ]; then
   exit 0
 fi
 echo "== project text page (the shell, WebKit)"
-ZORVIK_TEST_BIN="$shell_bin" ZORVIK_REPO_DIR="$PWD" tests/shell/lib/with-display.sh \
+ZORVIK_TEST_BIN="$(realpath "$shell_bin")" ZORVIK_REPO_DIR="$PWD" tests/shell/lib/with-display.sh \
   python3 bench/project-text/shell.py "$TEXTS" | tee "$out/webkit.txt"
 
 node -e '
