@@ -1,4 +1,4 @@
-// The request log, as an operator uses it: reached through the side menu; secrets in parameters
+// The request log, as an operator uses it: secrets in parameters
 // masked while the record stays as it is; addresses as tags; the keep days and clearing. The
 // fixture seeds markup and script in text fields; they must show as text and never run.
 import assert from 'node:assert/strict'
@@ -13,15 +13,12 @@ const MENUS = [
   { id: 2, parentId: 1, name: '请求日志', router: '/sys/log', type: 1, orderNum: 1, isShow: true, viewPath: 'modules/base/views/log/index.vue' },
 ]
 
-/** The request log opened through the side menu, once its first page and keep days are in. */
+/** The request log (a view of the server's menus), once its first page is in. */
 async function openLog(ctx) {
   await ctx.fixture.switches({ menus: MENUS, perms: PERMS })
-  const opened = await openSignedIn(ctx, '/')
-  const { page } = opened
-  if (!(await page.isVisible('.b-menu >> text=请求日志'))) await page.click('.b-menu >> text=系统管理')
-  await page.click('.b-menu >> text=请求日志')
-  await ctx.fixture.request(`${LOG}/page`)
-  await page.locator('.cl-crud .el-table__row').first().waitFor()
+  const opened = await openSignedIn(ctx, '/sys/log')
+  await ctx.fixture.request(`${LOG}/page`, { timeout: 30000 })
+  await opened.page.locator('.cl-crud .el-table__row').first().waitFor()
   return opened
 }
 

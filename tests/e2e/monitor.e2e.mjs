@@ -42,7 +42,7 @@ const cancelBox = (page) => page.locator('.el-message-box__btns .el-button:not(.
 
 export const tests = [
   {
-    name: 'reports: filters reload from page 1 and drop their field when cleared; every field shows as text',
+    name: 'reports: a filter reloads from page 1 with its field; every field shows as text',
     async run(ctx) {
       const { page } = await open(ctx, '/monitor/report')
       const first = await ctx.fixture.request(`${REPORT}/page`)
@@ -58,7 +58,14 @@ export const tests = [
       assert.deepEqual(byType.body, { page: 1, size: 20, order: 'createTime', sort: 'desc', logType: 'error' })
       const rows = await crudRows(page)
       assert.ok(rows.length > 0 && rows.every((r) => r[3] === '错误'), JSON.stringify(rows.map((r) => r[3])))
-
+      assert.equal(await page.evaluate(() => window.__pwned), undefined)
+    },
+  },
+  {
+    name: 'reports: filters combine; a cleared filter drops its field',
+    async run(ctx) {
+      const { page } = await open(ctx, '/monitor/report')
+      await choose(page, ctx.fixture, '日志类别', '错误')
       const byEnv = await choose(page, ctx.fixture, '环境', '正式')
       assert.deepEqual([byEnv.body.env, byEnv.body.logType], ['production', 'error'])
       assert.ok((await crudRows(page)).every((r) => r[0] === '正式'))
@@ -71,8 +78,6 @@ export const tests = [
       const withoutEnv = await ctx.fixture.request(`${REPORT}/page`, { after: cleared })
       assert.equal('env' in withoutEnv.body, false)
       assert.equal(withoutEnv.body.logType, 'error')
-      await crudRows(page)
-      assert.equal(await page.evaluate(() => window.__pwned), undefined)
     },
   },
   {
