@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the benchmarks (figures, never pass/fail): the shell's micro-benchmarks, then Zorvik against
-# Debian's surf and chromium --app on one private display (bench/run.py; see bench/README.md).
+# Runs the benchmarks (figures, never pass/fail): the shell's micro-benchmarks, the console's table
+# benchmark, then Zorvik against Debian's surf and chromium --app on one private display
+# (bench/run.py; see bench/README.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +21,9 @@ for b in build/cmake/*/bench_*; do
   echo "== $(basename "$b")"
   "$b"
 done
+
+echo "== cl-table against a bare Element Plus table"
+node bench/table/run.mjs
 
 echo "== zorvik, surf and chromium --app"
 export ZORVIK_REPO_DIR="$PWD" ZORVIK_BUILD_DIR="$PWD/build/cmake"

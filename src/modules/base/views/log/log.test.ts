@@ -134,6 +134,7 @@ describe('request log page', () => {
     answer('30')
     await settle(4)
     expect(keepInput(w).disabled).toBe(false)
+    expect(keepInput(w).getAttribute('aria-disabled')).toBe('false')
     expect(keepInput(w).value).toBe('30')
     expect(setKeep).not.toHaveBeenCalled()
 
