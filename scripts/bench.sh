@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the benchmarks (figures, never pass/fail): the shell's micro-benchmarks, then Zorvik against
-# Debian's surf and chromium --app on one private display (bench/run.py; see bench/README.md).
+# Runs the benchmarks (figures, never pass/fail): the shell's micro-benchmarks, the console's table
+# benchmark, then Zorvik against Debian's surf and chromium --app on one private display
+# (bench/run.py; see bench/README.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +24,8 @@ done
 node bench/files/run.mjs
 echo "== executable size"
 stat -c '%s bytes  %n' build/zorvik
+
+echo "== cl-table against a bare Element Plus table"
 node bench/table/run.mjs
 bash scripts/bench-project-text.sh
 
