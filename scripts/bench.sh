@@ -9,3 +9,4 @@ for b in build/cmake/*/bench_*; do
 done
 echo "== executable size"
 stat -c '%s bytes  %n' build/zorvik
+node bench/table/run.mjs

@@ -40,4 +40,5 @@ export default defineGroup('crud', [
   ['取消', 'Cancel', '取消'],
   ['提示', 'Notice', '提示'],
   ['清空', 'Clear', '清空'],
+  ['未能读取这条记录', 'The record could not be read', '未能讀取這條記錄'],
 ])

@@ -59,7 +59,8 @@ describe('table plugins', () => {
       { id: 3, name: 'c', parentId: 1, orderNum: 1 },
       { id: 4, name: 'd', parentId: 1, orderNum: 2 },
     ]
-    const service = fakeService([], { list: vi.fn(async () => list.map((r) => ({ ...r }))) })
+    // A null entry of the reply is no row.
+    const service = fakeService([], { list: vi.fn(async () => [null, ...list.map((r) => ({ ...r }))]) })
     const w = mountTable(service, [{ prop: 'name' }], [Table.toTree()])
     await settle()
     const vm: any = w.vm
@@ -68,9 +69,16 @@ describe('table plugins', () => {
       [1, true, [3, 4]],
       [2, false, []],
     ])
+    expect(w.findAll('tbody tr')).toHaveLength(2)
     await vm.Crud.refresh({ order: 'desc', prop: 'orderNum' })
     await settle()
     expect(service.list).toHaveBeenLastCalledWith(expect.objectContaining({ order: 'desc', prop: 'orderNum' }))
+    await vm.Crud.refresh({ sort: 'desc' })
+    await settle()
+    expect(vm.Table.data.map((r: any) => [r.id, (r.children ?? []).map((c: any) => c.id)])).toEqual([
+      [2, []],
+      [1, [4, 3]],
+    ])
     w.unmount()
   })
 

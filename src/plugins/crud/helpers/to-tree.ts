@@ -26,7 +26,8 @@ export function toTree(options: ToTreeOptions = {}) {
     })
 
     function shape(list: unknown, params: Record<string, any>) {
-      const rows = Array.isArray(list) ? list : normalizeReply(list).list
+      // A plain list or a page reply; entries that are not records (a null row) are dropped.
+      const rows = normalizeReply(list).list
       const tree = buildTree(rows.map((r: any) => ({ ...r })), { direction: params.sort })
       const all = flattenTree(tree)
       for (const row of all) {

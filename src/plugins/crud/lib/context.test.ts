@@ -35,25 +35,28 @@ describe('CRUD context', () => {
     expect(service.page).toHaveBeenLastCalledWith({ page: 3, size: 20, sort: 'desc', order: 'createTime' })
   })
 
-  it('shows only the newest reply; loading ends when the newest request ends; the older call settles quietly', async () => {
-    const first = deferred<any>()
-    const second = deferred<any>()
-    const service = fakeService([], { page: vi.fn().mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise) })
+  it.each([
+    ['the older reply arrives first', ['first', 'second']],
+    ['the older reply arrives last', ['second', 'first']],
+  ] as const)('shows only the newest reply when %s; loading ends with the newest; the older call settles quietly', async (_name, order) => {
+    const replies = { first: deferred<any>(), second: deferred<any>() }
+    const service = fakeService([], { page: vi.fn().mockReturnValueOnce(replies.first.promise).mockReturnValueOnce(replies.second.promise) })
     const crud = createCrud({ options: { service } })
     const shown: any[] = []
     crud.mitt.on('crud.refresh', (r) => shown.push(r.list))
 
-    const p1 = crud.refresh()
-    const p2 = crud.refresh()
-    first.resolve({ list: [{ id: 1 }], pagination: { page: 1, size: 20, total: 1 } })
-    await settle()
-    expect(crud.loading).toBe(true)
-    expect(shown).toEqual([])
-    await expect(p1).resolves.toBeUndefined()
-
-    second.resolve({ list: [{ id: 2 }], pagination: { page: 1, size: 20, total: 1 } })
-    await expect(p2).resolves.toMatchObject({ list: [{ id: 2 }] })
-    expect(shown).toEqual([[{ id: 2 }]])
+    const calls = { first: crud.refresh(), second: crud.refresh() }
+    let newestAnswered = false
+    for (const which of order) {
+      replies[which].resolve({ list: [{ id: which }], pagination: { page: 1, size: 20, total: 1 } })
+      newestAnswered ||= which === 'second'
+      await settle()
+      // Loading ends with the newest request, whatever the older one does.
+      expect(crud.loading).toBe(!newestAnswered)
+    }
+    await expect(calls.first).resolves.toBeUndefined()
+    await expect(calls.second).resolves.toMatchObject({ list: [{ id: 'second' }] })
+    expect(shown).toEqual([[{ id: 'second' }]])
     expect(crud.loading).toBe(false)
   })
 

@@ -5,7 +5,7 @@ import { useAdvSearch, useCrud, useSearch } from '../../lib/inject'
 import { setDictionarySource } from '../../lib/dictionary'
 import { Search } from '../../helpers'
 import { autoSearchItems } from '../../helpers/set-auto'
-import { fakeService, mountWithCrud, page, settle, spyMessages } from '../../test/helpers'
+import { deferred, fakeService, mountWithCrud, page, settle, spyMessages } from '../../test/helpers'
 
 // The catalogue's levels are walked by name here, as a page's service would be.
 const catalogue = createCatalogue().service as any
@@ -126,6 +126,38 @@ describe('search bar', () => {
     ])
     expect(w.find('.cl-select .el-select__placeholder').text()).toBe('搜索状态')
     expect(w.findAll('.cl-search .el-input input').map((i) => i.attributes('placeholder'))).toEqual(['搜索标题', '搜索描述'])
+    w.unmount()
+  })
+})
+
+describe('search buttons', () => {
+  afterEach(() => {
+    vi.restoreAllMocks()
+    document.body.innerHTML = ''
+  })
+
+  it.each([
+    ['the search bar', `<cl-search ref="Bar" :items="[{ prop: 'name', component: { name: 'el-input' } }]" />`, '.cl-search'],
+    ['the keyword search', `<cl-search-key ref="Bar" />`, '.cl-search-key'],
+  ])('%s spins until the newest of two overlapping searches has ended', async (_name, template, scope) => {
+    const older = deferred<any>()
+    const newer = deferred<any>()
+    const service = fakeService([], { page: vi.fn().mockReturnValueOnce(older.promise).mockReturnValueOnce(newer.promise) })
+    const w = mountWithCrud(page(() => ({ Crud: useCrud({ service }) }), `<cl-crud ref="Crud">${template}</cl-crud>`))
+    await settle()
+    const vm: any = w.vm
+    const spinning = () => w.find(`${scope} .el-button--primary`).classes().includes('is-loading')
+    vm.$refs.Bar.search()
+    vm.$refs.Bar.search()
+    await settle()
+    expect(service.page).toHaveBeenCalledTimes(2)
+    expect(spinning()).toBe(true)
+    older.resolve({ list: [] })
+    await settle()
+    expect(spinning()).toBe(true)
+    newer.resolve({ list: [] })
+    await settle()
+    expect(spinning()).toBe(false)
     w.unmount()
   })
 })

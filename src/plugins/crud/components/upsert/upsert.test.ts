@@ -81,7 +81,10 @@ describe('cl-upsert', () => {
     w.unmount()
   })
 
-  it('ignores the record of an earlier opening', async () => {
+  it.each([
+    ['record', (d: any) => d.resolve({ id: 1, name: 'Ada' })],
+    ['failure', (d: any) => d.reject({ message: '旧的失败' })],
+  ])('ignores the %s of an earlier opening', async (_name, settleEarlier) => {
     const a = deferred<any>()
     const b = deferred<any>()
     const service = fakeService([], { info: vi.fn().mockReturnValueOnce(a.promise).mockReturnValueOnce(b.promise) })
@@ -95,20 +98,27 @@ describe('cl-upsert', () => {
     await settle()
     b.resolve({ id: 2, name: 'Bo' })
     await settle(5)
-    a.resolve({ id: 1, name: 'Ada' })
+    settleEarlier(a)
     await settle(5)
     expect(upsert.form.id).toBe(2)
     expect(input(0).value).toBe('Bo')
+    expect(upsert.Form.visible).toBe(true)
+    expect(error).not.toHaveBeenCalled()
     w.unmount()
   })
 
-  it('a failed load of an edit closes the dialog with the message, so nothing can be saved without an id', async () => {
-    const service = fakeService([], { info: vi.fn().mockRejectedValue({ message: '记录不存在' }) })
+  it.each([
+    ['fails', () => Promise.reject({ message: '记录不存在' }), '记录不存在'],
+    ['answers null', async () => null, '未能读取这条记录'],
+    ['answers a list', async () => [{ id: 3 }], '未能读取这条记录'],
+  ])('a load of an edit that %s closes the dialog with a message, so nothing can be saved without an id', async (_name, info, message) => {
+    const service = fakeService([], { info: vi.fn(info) })
     const w = mountWithCrud(upsertPage(service, { items: ITEMS }))
     ;(w.vm as any).Crud.rowEdit({ id: 3 })
     await settle(8)
-    expect(error).toHaveBeenCalledWith('记录不存在')
+    expect(error).toHaveBeenCalledWith(message)
     expect((w.vm as any).Upsert.Form.visible).toBe(false)
+    expect(service.update).not.toHaveBeenCalled()
     w.unmount()
   })
 

@@ -1,0 +1,110 @@
+// Table benchmark: the same 1,000 rows × 10 columns (three as dictionary tags) drawn by the CRUD
+// library's table and by a bare Element Plus table, in one headless Chromium. For each: the time
+// from mounting to the drawn rows, the script heap the drawn table holds and the document's node
+// count; the medians of alternating runs, and the library's figures as a ratio of the bare ones.
+// A figure, never a pass or fail.
+//
+//   node bench/table/run.mjs [--runs N]
+import { dirname, join } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { build } from 'vite'
+import vue from '@vitejs/plugin-vue'
+import { launchBrowser } from '../../tests/e2e/lib/browser.mjs'
+import { createStaticServer } from '../../tests/e2e/lib/static-server.mjs'
+
+const here = dirname(fileURLToPath(import.meta.url))
+const repoRoot = join(here, '..', '..')
+const outDir = join(repoRoot, 'build', 'bench', 'table')
+
+const i = process.argv.indexOf('--runs')
+const RUNS = i > 0 ? Math.max(1, Number(process.argv[i + 1]) || 1) : 5
+
+async function buildPage() {
+  await build({
+    configFile: false,
+    logLevel: 'error',
+    root: join(here, 'page'),
+    base: '/',
+    plugins: [vue()],
+    resolve: {
+      alias: {
+        '/@': join(repoRoot, 'src'),
+        '/$': join(repoRoot, 'src/modules'),
+        '/#': join(repoRoot, 'src/plugins'),
+      },
+    },
+    build: { outDir, emptyOutDir: true, target: 'es2020', reportCompressedSize: false, chunkSizeWarningLimit: 8192 },
+  })
+}
+
+/** One fresh page drawing one kind of table: milliseconds, heap bytes held by the table, nodes,
+ * and the tags drawn (both kinds must draw the same, or the comparison is unfair). */
+async function measure(browser, url, kind) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } })
+  try {
+    const page = await context.newPage()
+    await page.goto(`${url}/?kind=${kind}`)
+    await page.waitForFunction(() => window.__ready === true)
+    const cdp = await context.newCDPSession(page)
+    await cdp.send('Performance.enable')
+    const metrics = async () => {
+      await cdp.send('HeapProfiler.collectGarbage')
+      const { metrics: list } = await cdp.send('Performance.getMetrics')
+      return Object.fromEntries(list.map((m) => [m.name, m.value]))
+    }
+    const before = await metrics()
+    const drawn = await page.evaluate(() => window.__draw())
+    const after = await metrics()
+    if (drawn.rows !== 1000) throw new Error(`${kind}: ${drawn.rows} rows drawn, not 1000`)
+    if (drawn.tags !== 3000) throw new Error(`${kind}: ${drawn.tags} dictionary tags drawn, not 3000`)
+    return { ms: drawn.ms, heap: after.JSHeapUsedSize - before.JSHeapUsedSize, nodes: after.Nodes }
+  } finally {
+    await context.close()
+  }
+}
+
+const median = (list) => {
+  const s = [...list].sort((a, b) => a - b)
+  const m = Math.floor(s.length / 2)
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2
+}
+
+async function main() {
+  await buildPage()
+  const server = createStaticServer(outDir)
+  const url = await server.listen()
+  const chrome = await launchBrowser()
+  const browser = chrome.browser
+  const runs = { el: [], cl: [] }
+  try {
+    // One warm-up of each, then alternating runs so that a busy moment of the machine hits both.
+    await measure(browser, url, 'el')
+    await measure(browser, url, 'cl')
+    for (let r = 0; r < RUNS; r++) {
+      runs.el.push(await measure(browser, url, 'el'))
+      runs.cl.push(await measure(browser, url, 'cl'))
+    }
+  } finally {
+    await chrome.close()
+    await server.close()
+  }
+
+  const figures = Object.fromEntries(
+    Object.entries(runs).map(([kind, list]) => [
+      kind,
+      { ms: median(list.map((x) => x.ms)), heap: median(list.map((x) => x.heap)), nodes: median(list.map((x) => x.nodes)) },
+    ]),
+  )
+  const row = (name, ms, heap, nodes) => `${name.padEnd(22)}${ms.padStart(14)}${heap.padStart(14)}${nodes.padStart(12)}`
+  console.log(`== table: cl-table against a bare Element Plus table, 1,000 rows × 10 columns (3 as dictionary tags), median of ${RUNS} runs each`)
+  console.log(row('', 'time to drawn', 'script heap', 'DOM nodes'))
+  const { el, cl } = figures
+  console.log(row('Element Plus table', `${el.ms.toFixed(0)} ms`, `${(el.heap / 1048576).toFixed(1)} MiB`, String(el.nodes)))
+  console.log(row('cl-table', `${cl.ms.toFixed(0)} ms`, `${(cl.heap / 1048576).toFixed(1)} MiB`, String(cl.nodes)))
+  console.log(row('ratio cl-table / bare', (cl.ms / el.ms).toFixed(2), (cl.heap / el.heap).toFixed(2), (cl.nodes / el.nodes).toFixed(2)))
+}
+
+main().catch((err) => {
+  console.error(err)
+  process.exit(1)
+})
