@@ -11,8 +11,16 @@ const PERMS = [
 ]
 
 /** The user page through the side menu's "用户列表", with the first department's users shown. */
+const TIME = '2026-01-01 00:00:00'
+const ROLES = [
+  [1, '超级管理员'],
+  [2, '开发'],
+  [3, '运营'],
+].map(([id, name]) => ({ id, name, label: null, remark: null, relevance: false, menuIdList: [], departmentIdList: [], createTime: TIME, updateTime: TIME }))
+
 async function openUsers(ctx) {
   await ctx.fixture.switches({ perms: PERMS })
+  await ctx.fixture.setRecords({ 'admin/base/sys/role': ROLES })
   const opened = await openSignedIn(ctx, '/sys/user')
   await opened.page.waitForSelector('.dept-list__node')
   await ctx.fixture.request(`${USERS}/page`)
