@@ -11,8 +11,16 @@ const PERMS = [
 ]
 
 /** The user page through the side menu's "用户列表", with the first department's users shown. */
+const TIME = '2026-01-01 00:00:00'
+const ROLES = [
+  [1, '超级管理员'],
+  [2, '开发'],
+  [3, '运营'],
+].map(([id, name]) => ({ id, name, label: null, remark: null, relevance: false, menuIdList: [], departmentIdList: [], createTime: TIME, updateTime: TIME }))
+
 async function openUsers(ctx) {
   await ctx.fixture.switches({ perms: PERMS })
+  await ctx.fixture.setRecords({ 'admin/base/sys/role': ROLES })
   const opened = await openSignedIn(ctx, '/sys/user')
   await opened.page.waitForSelector('.dept-list__node')
   await ctx.fixture.request(`${USERS}/page`)
@@ -62,7 +70,7 @@ async function requestOf(fixture, op, action) {
 
 export const tests = [
   {
-    name: 'users: a department is added to the tree, the tree is reordered by dragging and saved',
+    name: 'users: a department is added to the tree from its context menu',
     async run(ctx) {
       const { page } = await openUsers(ctx)
       // The first root is selected: the users of the whole tree, root first.
@@ -83,7 +91,12 @@ export const tests = [
       await messageShown(page, '新增部门 “测试组” 成功')
       // Equal numbers keep the server's order: the new one follows 前端组.
       await waitFor(async () => JSON.stringify(await treeShape(page)).includes('["前端组","测试组","后端组"]'), { what: 'the new department in the tree' })
-
+    },
+  },
+  {
+    name: 'users: the department tree is reordered by dragging and saved',
+    async run(ctx) {
+      const { page } = await openUsers(ctx)
       // Sort mode: 市场部 goes before 研发部; a root cannot be dragged.
       await page.click('.dept-list__icon.is-sort')
       await page.waitForSelector('.dept-list .el-tree-node[draggable="true"]')
@@ -102,17 +115,16 @@ export const tests = [
         { id: 5, parentId: 1, orderNum: 1 },
         { id: 2, parentId: 1, orderNum: 2 },
         { id: 3, parentId: 2, orderNum: 3 },
-        { id: 6, parentId: 2, orderNum: 4 },
-        { id: 4, parentId: 2, orderNum: 5 },
+        { id: 4, parentId: 2, orderNum: 4 },
       ])
       await messageShown(page, '更新排序成功')
       // Reloaded from the server, sort mode off.
       await page.waitForSelector('.dept-list__icon.is-sort')
-      assert.deepEqual(await treeShape(page), [['总公司', ['市场部', ['研发部', ['前端组', '测试组', '后端组']]]]])
+      assert.deepEqual(await treeShape(page), [['总公司', ['市场部', ['研发部', ['前端组', '后端组']]]]])
     },
   },
   {
-    name: 'users: a user with roles is added into a department, edited without the password, and moved',
+    name: 'users: a user with roles is added into a department and edited without the password',
     async run(ctx) {
       const { page } = await openUsers(ctx)
       const listed = await requestOf(ctx.fixture, `${USERS}/page`, () => node(page, '前端组').click())
@@ -145,9 +157,15 @@ export const tests = [
       assert.equal('password' in updated.body, false)
       assert.equal(updated.body.departmentId, 3)
       assert.equal(updated.body.remark, '前端')
-
-      // Move the new user and 李四 to 市场部 with the tool-row button.
-      for (const name of ['zhaoliu', 'lisi']) await page.locator(`.cl-crud .el-table__row:has-text("${name}") .el-checkbox`).first().click()
+    },
+  },
+  {
+    name: 'users: users are moved to another department with the tool-row button',
+    async run(ctx) {
+      const { page } = await openUsers(ctx)
+      await requestOf(ctx.fixture, `${USERS}/page`, () => node(page, '研发部').click())
+      await waitFor(async () => (await crudRows(page)).length === 2, { what: 'the users of 研发部' })
+      for (const name of ['zhangsan', 'lisi']) await page.locator(`.cl-crud .el-table__row:has-text("${name}") .el-checkbox`).first().click()
       await page.click('.sys-user__move')
       const move = formDialog(page)
       await move.waitFor()
@@ -159,10 +177,10 @@ export const tests = [
       })
       const body = (await moved).body
       assert.equal(body.departmentId, 5)
-      assert.deepEqual([...body.userIds].sort(), [3, 5])
+      assert.deepEqual([...body.userIds].sort(), [2, 3])
       await messageShown(page, '转移成功')
       await move.waitFor({ state: 'hidden' })
-      await waitFor(async () => (await crudRows(page)).length === 0, { what: 'an empty 前端组' })
+      await waitFor(async () => (await crudRows(page)).length === 0, { what: 'an empty 研发部' })
     },
   },
   {

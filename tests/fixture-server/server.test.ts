@@ -106,11 +106,11 @@ describe('fixture server', () => {
 
   it('seeds every service with records made from its columns', async () => {
     const { token } = fx.issueTokens()
-    const users = (await call('/zorvik/admin/base/sys/user/list', { token, body: {} })).json.data
-    expect(users).toHaveLength(3)
-    const user = catalogue.byNamespace.get('admin/base/sys/user')!
-    expect(Object.keys(users[0]).sort()).toEqual(user.columns.map((c: any) => c.propertyName).sort())
-    expect(users[0]).toMatchObject({ id: 1, username: 'username-1', passwordV: 1, departmentId: 1, createTime: '2026-01-01 00:00:00' })
+    const roles = (await call('/zorvik/admin/base/sys/role/list', { token, body: {} })).json.data
+    expect(roles).toHaveLength(3)
+    const role = catalogue.byNamespace.get('admin/base/sys/role')!
+    expect(Object.keys(roles[0]).sort()).toEqual(role.columns.map((c: any) => c.propertyName).sort())
+    expect(roles[0]).toMatchObject({ id: 1, name: 'name-1', relevance: false, createTime: '2026-01-01 00:00:00' })
     // Labels by value go round the labels; joined page columns are seeded too.
     const goods = (await call('/zorvik/admin/demo/goods/page', { token, body: { page: 1, size: 10 } })).json.data.list
     expect(goods.map((g: any) => g.status)).toEqual([0, 1, 0])

@@ -21,12 +21,6 @@ const SEED_USERS = [
   [4, 'wangwu', '王五', '小王', 5, [3]],
 ]
 
-const SEED_ROLES = [
-  [1, '超级管理员', 'admin'],
-  [2, '开发', 'dev'],
-  [3, '运营', 'ops'],
-]
-
 /** A user as the page lists it: the department's name and the role names beside the ids. */
 function pageRow(user, records) {
   const { password: _password, ...row } = user
@@ -54,11 +48,6 @@ export default {
       password: digest('123456'), passwordV: 1, headImg: null, phone: null, email: null, remark: null,
       status: 1, socketId: null, createTime: TIME, updateTime: TIME,
     }))
-    // Roles are named here only while no other family has seeded them.
-    const roles = records[ROLES] ?? []
-    if (roles.every((r) => /^name-\d+$/.test(String(r.name)))) {
-      records[ROLES] = SEED_ROLES.map(([id, name, label]) => ({ id, userId: '1', name, label, remark: null, relevance: false, menuIdList: [], departmentIdList: [], createTime: TIME, updateTime: TIME }))
-    }
   },
 
   operations: {
