@@ -88,7 +88,7 @@ export const tests = [
       const sentFiles = await submitForm(files, { fixture: ctx.fixture, op: `${NS}/add` })
       const addresses = JSON.parse(sentFiles.body.data)
       assert.equal(addresses.length, 2)
-      assert.ok(addresses.every((a) => a.startsWith('https://files.test/uploads/')))
+      assert.ok(addresses.every((a) => /^http:\/\/127\.0\.0\.1:\d+\/uploads\//.test(a)))
 
       // Opened again and saved untouched: the same list comes back.
       await waitFor(async () => (await crudRows(page)).some((r) => r.includes('附件')), { what: 'the new parameter' })
