@@ -50,18 +50,20 @@ export const tests = [
       assert.deepEqual(data.body, { types: ['itemType'] })
 
       // 应用 holds two items; opening it shows them by orderNum, highest first.
-      assert.deepEqual(await itemNames(page), ['网站', '应用'])
+      assert.deepEqual(await itemNames(page), ['网站', '应用', '后台'])
       // A click on the row opens it (the fixed columns lie over the narrow table's middle).
       await page.locator('.cl-crud .el-table__body-wrapper .el-table__row:has-text("应用") td').nth(1).dispatchEvent('click')
-      await waitFor(async () => (await itemNames(page)).length === 4, { what: 'the children of 应用' })
-      assert.deepEqual(await itemNames(page), ['网站', '应用', '  桌面', '  小程序'])
+      await waitFor(async () => (await itemNames(page)).length === 5, { what: 'the children of 应用' })
+      assert.deepEqual(await itemNames(page), ['网站', '应用', '  桌面', '  小程序', '后台'])
 
       // Another type: its own items, and the store refreshed for that type.
       const other = await requestOf(ctx.fixture, `${ITEMS}/list`, () => page.locator('.cl-view-group__item:has-text("语言 - language")').click())
       assert.equal(other.body.typeId, 2)
       const again = await ctx.fixture.request(`${ITEMS}/data`, { after: other.time })
       assert.deepEqual(again.body, { types: ['language'] })
-      await waitFor(async () => JSON.stringify(await itemNames(page)) === JSON.stringify(['日语', '繁体中文', '英语']), { what: 'the languages' })
+      // Other families add their languages to this type too; these three keep their order.
+      const ours = ['日语', '繁体中文', '英语']
+      await waitFor(async () => JSON.stringify((await itemNames(page)).filter((n) => ours.includes(n))) === JSON.stringify(ours), { what: 'the languages' })
     },
   },
   {

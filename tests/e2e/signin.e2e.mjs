@@ -149,7 +149,7 @@ export const tests = [
       await fixture.switches({
         menus: [
           { id: 1, parentId: null, name: '系统管理', router: '/sys', type: 0, orderNum: 1 },
-          { id: 2, parentId: 1, name: '用户列表', router: '/sys/user', type: 1, orderNum: 1, viewPath: 'modules/base/views/user/index.vue' },
+          { id: 2, parentId: 1, name: '用户列表', router: '/sys/user', type: 1, orderNum: 1, viewPath: 'modules/base/views/absent/index.vue' },
           { id: 3, parentId: 1, name: '登录日志', router: 'sys/loginLog', type: 1, orderNum: 2, viewPath: 'modules/base/views/info.vue' },
           { id: 4, parentId: null, name: '外部', router: '/ext', type: 0, orderNum: 2 },
           { id: 5, parentId: 4, name: '文档', router: '/docs', type: 1, orderNum: 1, viewPath: frameUrl },
