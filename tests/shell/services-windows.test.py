@@ -65,9 +65,19 @@ with Shell() as sh:
     for step in range(1, 11):
         xdotool("mousemove", "--sync", x + 12 * step, y + 8 * step)
         time.sleep(0.03)
+    # The page asks the shell to start the move only after its own mousedown handler ran; on a busy
+    # machine that can come after the steps above. Keep the button down and nudge the pointer at the
+    # end point until the move has begun, then let go.
+    end = (x + 120, y + 80)
+    nudge = [0]
+    def moved():
+        nudge[0] ^= 1
+        xdotool("mousemove", "--sync", end[0] + nudge[0], end[1])
+        g = sh.cmd("geometry", window="extra")
+        return g["x"] > before["x"] + 60 and g["y"] > before["y"] + 40
+    until(moved, "the window to follow the drag")
+    xdotool("mousemove", "--sync", *end)
     xdotool("mouseup", 1)
-    until(lambda: (sh.cmd("geometry", window="extra")["x"], sh.cmd("geometry", window="extra")["y"])
-          != (before["x"], before["y"]), "the window to move")
     after = sh.cmd("geometry", window="extra")
     if not (after["x"] > before["x"] + 60 and after["y"] > before["y"] + 40):
         raise AssertionError(f"drag moved the window from {before} to {after}")
