@@ -52,12 +52,13 @@ describe('table plugins', () => {
     w.unmount()
   })
 
-  it('tree table: the full list hangs by parentId, siblings in the direction of "sort"', async () => {
+  it('tree table: the full list hangs by parentId, siblings in the direction of "sort", rows open and close by a click', async () => {
     const list = [
       { id: 1, name: 'a', parentId: null, orderNum: 1 },
       { id: 2, name: 'b', parentId: null, orderNum: 2 },
       { id: 3, name: 'c', parentId: 1, orderNum: 1 },
       { id: 4, name: 'd', parentId: 1, orderNum: 2 },
+      { id: 5, name: 'e', parentId: 3, orderNum: 1 },
     ]
     // A null entry of the reply is no row.
     const service = fakeService([], { list: vi.fn(async () => [null, ...list.map((r) => ({ ...r }))]) })
@@ -69,7 +70,26 @@ describe('table plugins', () => {
       [1, true, [3, 4]],
       [2, false, []],
     ])
-    expect(w.findAll('tbody tr')).toHaveLength(2)
+    // The rows drawn and shown, with their depth.
+    const shown = () =>
+      w
+        .findAll('tbody tr')
+        .filter((tr) => (tr.element as HTMLElement).style.display !== 'none')
+        .map((tr) => `${tr.classes().find((c) => c.startsWith('el-table__row--level-'))?.slice(-1) ?? 0}${tr.text()}`)
+    const click = async (name: string) => {
+      await w.findAll('tbody tr').find((tr) => tr.text() === name)!.trigger('click')
+      await settle()
+    }
+    expect(shown()).toEqual(['0a', '0b'])
+    await click('a')
+    expect(shown()).toEqual(['0a', '1c', '1d', '0b'])
+    await click('c')
+    expect(shown()).toEqual(['0a', '1c', '2e', '1d', '0b'])
+    // A row without children opens nothing; closing a row hides all below it.
+    await click('d')
+    await click('a')
+    expect(shown()).toEqual(['0a', '0b'])
+
     await vm.Crud.refresh({ order: 'desc', prop: 'orderNum' })
     await settle()
     expect(service.list).toHaveBeenLastCalledWith(expect.objectContaining({ order: 'desc', prop: 'orderNum' }))
@@ -79,6 +99,9 @@ describe('table plugins', () => {
       [2, []],
       [1, [4, 3]],
     ])
+    // Rows keep their state across refreshes: c was left open.
+    await click('a')
+    expect(shown()).toEqual(['0b', '0a', '1d', '1c', '2e'])
     w.unmount()
   })
 

@@ -21,7 +21,10 @@ export function toTree(options: ToTreeOptions = {}) {
     Object.assign(exposed.config.props, {
       rowKey: 'id',
       lazy: !!options.lazy,
-      treeProps: { children: 'children', hasChildren: 'hasChildren' },
+      // The table takes every row whose flag is set for one whose children are still to load, lazy
+      // or not (it then draws none of the children the row holds): the eager form names a flag no
+      // row carries.
+      treeProps: { children: 'children', hasChildren: options.lazy ? 'hasChildren' : '_loadsChildren' },
       load: (row: any, _node: unknown, resolve: (rows: any[]) => void) => resolve(row._children ?? []),
     })
 
