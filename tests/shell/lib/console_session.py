@@ -168,7 +168,12 @@ def sign_in(sh, window, fixture, username, password, except_ids=()):
       type('input[placeholder="请输入密码"]', {json.dumps(password)});
       type('input[placeholder="验证码"]', {json.dumps(answer)});
       return true""")
-    click_element(sh, window, ".login-page__submit")
+    try:
+        click_element(sh, window, ".login-page__submit")
+    except ShellError as e:
+        # A sign-in that succeeds closes the window; the click's check may find it gone already.
+        if f"no window {window}" not in str(e):
+            raise
     return cid
 
 
@@ -178,3 +183,42 @@ def sign_out(sh, window="main"):
     click_element(sh, window, ".el-dropdown-menu__item", "退出登录")
     until(lambda: has(sh, window, ".el-message-box", "确定退出登录吗"), "the sign-out question")
     click_element(sh, window, ".el-message-box .el-button--primary")
+
+
+def scroll_to(sh, window, selector, text="", timeout=30.0):
+    """Brings the element (as click_element picks it) wholly into the window with the real mouse
+    wheel, as an operator scrolls to it: a dialog taller than the window has its footer below the
+    window's lower edge, inside the overlay that scrolls. The wheel turns over a spot of the
+    element's scrolling ancestor that no inner scroll area covers, one notch at a time, each after
+    the previous one has come to rest."""
+    sel = json.dumps(selector)
+    pick = f"""[...document.querySelectorAll({sel})].filter(e => e.textContent.includes({json.dumps(text)})).pop()"""
+    last = [None]
+
+    def step():
+        at = js(sh, window, f"""const el = {pick};
+          if (!el) return null;
+          const scrolls = (e) => {{ const s = getComputedStyle(e);
+            return /(auto|scroll)/.test(s.overflowY) && e.scrollHeight > e.clientHeight }};
+          let box = el.parentElement;
+          while (box && !scrolls(box)) box = box.parentElement;
+          box = box || document.scrollingElement;
+          const r = el.getBoundingClientRect(), b = box.getBoundingClientRect();
+          const top = Math.max(0, b.top), bottom = Math.min(innerHeight, b.bottom);
+          if (r.top >= top && r.bottom <= bottom) return 'in view';
+          // A spot of the box whose nearest scrolling ancestor is the box itself.
+          const left = Math.max(0, b.left), right = Math.min(innerWidth, b.right);
+          for (let y = top + 5; y < bottom; y += 20) for (let x = left + 5; x < right; x += 20) {{
+            let e = document.elementFromPoint(x, y);
+            while (e && e !== box && !scrolls(e)) e = e.parentElement;
+            if (e === box) return [x, y, r.bottom > bottom ? 5 : 4, box.scrollTop];
+          }}
+          return 'no spot'""")
+        moved, last[0] = at != last[0], at
+        if at is None or isinstance(at, str) or moved:
+            return at == "in view"
+        geo = sh.cmd("geometry", window=window)
+        click(geo["x"] + at[0], geo["y"] + at[1], button=at[2])
+        return False
+
+    until(step, f"{selector} {text} scrolled into {window}", timeout=timeout)
