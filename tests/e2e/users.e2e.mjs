@@ -94,6 +94,37 @@ export const tests = [
     },
   },
   {
+    name: 'users: a department is edited from its context menu; a refused save keeps the form open',
+    async run(ctx) {
+      const { page } = await openUsers(ctx)
+      await menuEntry(page, '前端组', '编辑')
+      const dialog = formDialog(page)
+      await dialog.waitFor()
+      const input = (label) => dialog.locator(`.el-form-item:has(.el-form-item__label:text-is("${label}")) input`).first()
+      assert.equal((await dialog.locator('.cl-dialog__title').textContent()).trim(), '编辑部门')
+      assert.deepEqual(
+        [await input('部门名称').inputValue(), await input('上级部门').inputValue(), await input('上级部门').isDisabled(), await input('排序').inputValue()],
+        ['前端组', '研发部', true, '0'],
+      )
+      await fillForm(dialog, { 部门名称: '界面组', 排序: '2' })
+
+      // Refused: the server's message, the form stays with what was typed.
+      await ctx.fixture.switches({ fail: { [`${DEPTS}/update`]: { code: 1000, message: '部门名称重复' } } })
+      await requestOf(ctx.fixture, `${DEPTS}/update`, () => dialog.locator('.el-dialog__footer button:has-text("保存")').click())
+      await messageShown(page, '部门名称重复')
+      assert.equal(await input('部门名称').inputValue(), '界面组')
+
+      await ctx.fixture.switches({ fail: { [`${DEPTS}/update`]: null } })
+      const updated = await submitForm(dialog, { fixture: ctx.fixture, op: `${DEPTS}/update` })
+      assert.deepEqual(updated.body, { id: 3, parentId: 2, name: '界面组', orderNum: 2 })
+      await messageShown(page, '部门 “界面组” 已更新')
+      // Reloaded: the renamed department now follows 后端组 (order 1).
+      await waitFor(async () => JSON.stringify(await treeShape(page)) === JSON.stringify([['总公司', [['研发部', ['后端组', '界面组']], '市场部']]]), {
+        what: 'the edited department in the tree',
+      })
+    },
+  },
+  {
     name: 'users: the department tree is reordered by dragging and saved',
     async run(ctx) {
       const { page } = await openUsers(ctx)
