@@ -109,7 +109,7 @@ export const tests = [
       await fillForm(dialog, { 部门名称: '界面组', 排序: '2' })
 
       // Refused: the server's message, the form stays with what was typed.
-      await ctx.fixture.switches({ fail: { [`${DEPTS}/update`]: { code: 1000, message: '部门名称重复' } } })
+      await ctx.fixture.switches({ fail: { [`${DEPTS}/update`]: { code: 1001, message: '部门名称重复' } } })
       await requestOf(ctx.fixture, `${DEPTS}/update`, () => dialog.locator('.el-dialog__footer button:has-text("保存")').click())
       await messageShown(page, '部门名称重复')
       assert.equal(await input('部门名称').inputValue(), '界面组')
