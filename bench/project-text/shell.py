@@ -9,7 +9,7 @@
 import json, os, subprocess, sys
 REPO = os.environ.setdefault("ZORVIK_REPO_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, ShellError
 from console_session import until, fixture_server, config_text, import_config, sign_in, has, js
 
 TEXTS = int(sys.argv[1]) if len(sys.argv) > 1 else 2000
@@ -23,6 +23,14 @@ PROBES = source[source.index("export async function tableDrawnProbe"):].replace(
 
 def probe(sh, call, timeout):
     return js(sh, "main", PROBES + "\nreturn await " + call, timeout=timeout)
+
+
+def shows(sh, selector, text):
+    """Like `has`, but a page that is being replaced (the navigation below) counts as not showing it."""
+    try:
+        return has(sh, "main", selector, text)
+    except ShellError:
+        return False
 
 
 def web_process_rss_kib(root_pid):
@@ -64,17 +72,18 @@ with fixture_server() as fx, Shell() as sh:
     # Every language chosen, then the project list opened afresh.
     stored = json.dumps(json.dumps(setup["storage"]["__language__"]))
     js(sh, "main", f"localStorage.setItem('__language__', {stored}); location.assign({json.dumps(setup['path'])}); return true")
-    until(lambda: has(sh, "main", ".cl-crud .el-table__row", "官网"), "the project list", timeout=120)
+    until(lambda: shows(sh, ".cl-crud .el-table__row", "官网"), "the project list", timeout=120)
 
-    boxes = TEXTS * setup["languages"]
-    drawn = probe(sh, f"tableDrawnProbe({json.dumps({'rows': TEXTS, 'boxes': boxes})})", timeout=900)
-    typed = probe(sh, f"typingProbe({json.dumps({'keys': KEYS, 'row': TEXTS // 2, 'code': 'jaJP'})})", timeout=300)
+    drawn = probe(sh, f"tableDrawnProbe({json.dumps({'rows': TEXTS})})", timeout=900)
+    probed = probe(sh, f"typingProbe({json.dumps({'keys': KEYS, 'code': 'jaJP'})})", timeout=300)
+    typed = probed["times"]
     rss = web_process_rss_kib(sh.pid)
 
     median = percentile(typed, 50)
     print(f"project text page, {TEXTS} texts x {setup['languages']} languages (the shell, WebKit)")
-    print(f"  navigation to drawn table   {drawn['ms']:.0f} ms  ({drawn['boxes']} text boxes)")
-    print(f"  key press to shown          median {median:.1f} ms, p95 {percentile(typed, 95):.1f} ms ({len(typed)} keys)")
+    print(f"  navigation to drawn table   {drawn['ms']:.0f} ms  ({drawn['rowsDrawn']} rows, {drawn['boxes']} text boxes drawn)")
+    print(f"  scroll to the middle        {probed['scrollMs']:.1f} ms to the frame that shows it")
+    print(f"  key press to shown ({probed['name']}) median {median:.1f} ms, p95 {percentile(typed, 95):.1f} ms ({len(typed)} keys)")
     print(f"  web process resident        {rss / 1024:.1f} MiB")
-    print("BENCH_JSON " + json.dumps({"engine": "webkit", "texts": TEXTS, "drawnMs": drawn["ms"], "keyMedianMs": median,
+    print("BENCH_JSON " + json.dumps({"engine": "webkit", "texts": TEXTS, "drawnMs": drawn["ms"], "scrollMs": probed["scrollMs"], "keyMedianMs": median,
                                      "keyP95Ms": percentile(typed, 95), "rssMiB": rss / 1024}))
