@@ -50,6 +50,8 @@ export async function tableDrawnProbe({ rows }) {
     ms: performance.now() - t0,
     rowsDrawn: document.querySelectorAll('.project-text .el-table__row').length,
     boxes: document.querySelectorAll('.project-text textarea').length,
+    // Whether the engine sizes text boxes to their content itself, or the page measures them.
+    sizesItself: CSS.supports('field-sizing', 'content'),
   }
 }
 

@@ -47,7 +47,7 @@ try {
   const nodes = await page.evaluate(() => document.getElementsByTagName('*').length)
 
   console.log(`project text page, ${TEXTS} texts x ${LANGUAGES.length} languages (headless Chromium)`)
-  console.log(`  navigation to drawn table   ${drawn.ms.toFixed(0)} ms  (${drawn.rowsDrawn} rows, ${drawn.boxes} text boxes drawn)`)
+  console.log(`  navigation to drawn table   ${drawn.ms.toFixed(0)} ms  (${drawn.rowsDrawn} rows, ${drawn.boxes} text boxes drawn; boxes sized by ${drawn.sizesItself ? 'the engine' : 'the page'})`)
   console.log(`    of which style ${spent('RecalcStyleDuration').toFixed(0)} ms, layout ${spent('LayoutDuration').toFixed(0)} ms, script ${spent('ScriptDuration').toFixed(0)} ms`)
   console.log(`  scroll to the middle        ${scrollMs.toFixed(1)} ms to the frame that shows it`)
   console.log(`  key press to shown (${name}) median ${median(typed).toFixed(1)} ms, p95 ${percentile(typed, 95).toFixed(1)} ms (${typed.length} keys)`)

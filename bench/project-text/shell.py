@@ -9,7 +9,7 @@
 import json, os, subprocess, sys
 REPO = os.environ.setdefault("ZORVIK_REPO_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
-from zshell import Shell, ShellError
+from zshell import Shell
 from console_session import until, fixture_server, config_text, import_config, sign_in, has, js
 
 TEXTS = int(sys.argv[1]) if len(sys.argv) > 1 else 2000
@@ -23,14 +23,6 @@ PROBES = source[source.index("export async function tableDrawnProbe"):].replace(
 
 def probe(sh, call, timeout):
     return js(sh, "main", PROBES + "\nreturn await " + call, timeout=timeout)
-
-
-def shows(sh, selector, text):
-    """Like `has`, but a page that is being replaced (the navigation below) counts as not showing it."""
-    try:
-        return has(sh, "main", selector, text)
-    except ShellError:
-        return False
 
 
 def web_process_rss_kib(root_pid):
@@ -69,10 +61,11 @@ with fixture_server() as fx, Shell() as sh:
     sh.wait(type="load", label="main", phase="finished", timeout=120)
     until(lambda: has(sh, "main", ".app-bar__left"), "the main window", timeout=120)
 
-    # Every language chosen, then the project list opened afresh.
+    # Every language chosen, then the project list opened inside the console.
     stored = json.dumps(json.dumps(setup["storage"]["__language__"]))
-    js(sh, "main", f"localStorage.setItem('__language__', {stored}); location.assign({json.dumps(setup['path'])}); return true")
-    until(lambda: shows(sh, ".cl-crud .el-table__row", "官网"), "the project list", timeout=120)
+    js(sh, "main", f"localStorage.setItem('__language__', {stored}); "
+       f"document.querySelector('#app').__vue_app__.config.globalProperties.$router.push({json.dumps(setup['path'])}); return true")
+    until(lambda: has(sh, "main", ".cl-crud .el-table__row", "官网"), "the project list", timeout=120)
 
     drawn = probe(sh, f"tableDrawnProbe({json.dumps({'rows': TEXTS})})", timeout=900)
     probed = probe(sh, f"typingProbe({json.dumps({'keys': KEYS, 'code': 'jaJP'})})", timeout=300)
@@ -81,7 +74,8 @@ with fixture_server() as fx, Shell() as sh:
 
     median = percentile(typed, 50)
     print(f"project text page, {TEXTS} texts x {setup['languages']} languages (the shell, WebKit)")
-    print(f"  navigation to drawn table   {drawn['ms']:.0f} ms  ({drawn['rowsDrawn']} rows, {drawn['boxes']} text boxes drawn)")
+    print(f"  navigation to drawn table   {drawn['ms']:.0f} ms  ({drawn['rowsDrawn']} rows, {drawn['boxes']} text boxes drawn; "
+          f"boxes sized by {'the engine' if drawn['sizesItself'] else 'the page'})")
     print(f"  scroll to the middle        {probed['scrollMs']:.1f} ms to the frame that shows it")
     print(f"  key press to shown ({probed['name']}) median {median:.1f} ms, p95 {percentile(typed, 95):.1f} ms ({len(typed)} keys)")
     print(f"  web process resident        {rss / 1024:.1f} MiB")

@@ -42,7 +42,8 @@ function mirrorOf(el: HTMLTextAreaElement): HTMLTextAreaElement {
 function contentHeight(el: HTMLTextAreaElement, width: number): number {
   const m = mirrorOf(el)
   m.style.width = `${width}px`
-  m.value = el.value
+  // An empty box is as tall as one holding a line.
+  m.value = el.value || ' '
   const style = m.style
   const borders = (parseFloat(style.borderTopWidth) || 0) + (parseFloat(style.borderBottomWidth) || 0)
   const padding = style.boxSizing === 'border-box' ? 0 : -((parseFloat(style.paddingTop) || 0) + (parseFloat(style.paddingBottom) || 0))

@@ -141,7 +141,7 @@ export function useRowWindow<T extends object>(options: RowWindowOptions<T>): Ro
 
   /** Draws other rows when the view came near the edge of the drawn ones. */
   function update() {
-    if (!wrap) return
+    if (!wrap?.isConnected || wrap.clientHeight === 0) return
     const top = wrap.scrollTop
     const bottom = top + wrap.clientHeight
     const n = heights.count
@@ -172,7 +172,9 @@ export function useRowWindow<T extends object>(options: RowWindowOptions<T>): Ro
       const known = cells.get(entry.target)
       if (!known || !known.tr.isConnected || measured.has(known.tr)) continue
       measured.add(known.tr)
-      changed = heights.measure(known.row, known.tr.getBoundingClientRect().height) || changed
+      // A row of no height is not shown (a page put aside): it keeps the height it had.
+      const height = known.tr.getBoundingClientRect().height
+      if (height > 0) changed = heights.measure(known.row, height) || changed
     }
     if (changed) {
       const { wrap: w, view } = parts()
