@@ -41,6 +41,8 @@ export function useRowWindow<T extends object>(options: RowWindowOptions<T>): Ro
   let anchor = { index: 0, delta: 0 }
   let wrap: HTMLElement | undefined
   let toTop = false
+  // Frames waited for the table to draw the rows it was given.
+  let retries = 0
   // The cells observed, each with its row element and the row it shows.
   const cells = new Map<Element, { tr: HTMLElement; row: T }>()
   const observer = typeof ResizeObserver === 'undefined' ? undefined : new ResizeObserver(onResize)
@@ -89,6 +91,7 @@ export function useRowWindow<T extends object>(options: RowWindowOptions<T>): Ro
         heights.reset(list)
         range = { start: 0, end: slice.length }
         shown = slice
+        retries = 0
         anchor = { index: 0, delta: 0 }
         toTop = true
         void nextTick(sync)
@@ -103,6 +106,12 @@ export function useRowWindow<T extends object>(options: RowWindowOptions<T>): Ro
     attach(w)
     const trs = body.querySelectorAll<HTMLElement>(':scope > tbody > tr.el-table__row')
     const seen = new Set<Element>()
+    // The table draws its rows in the same update as a rule; should it not have yet, look again
+    // in the next frame.
+    if (trs.length !== shown.length && retries < 3 && typeof requestAnimationFrame === 'function') {
+      retries++
+      requestAnimationFrame(sync)
+    }
     if (trs.length === shown.length) {
       trs.forEach((tr, i) => {
         const row = shown[i]
@@ -135,6 +144,7 @@ export function useRowWindow<T extends object>(options: RowWindowOptions<T>): Ro
   function show(next: RowRange) {
     range = next
     shown = rows.value.slice(next.start, next.end)
+    retries = 0
     options.table()?.setData(shown)
     void nextTick(sync)
   }
