@@ -51,9 +51,9 @@ const MANY = 300
 const WRAP = '.project-text .el-table__body-wrapper .el-scrollbar__wrap'
 
 /** The texts page of the project "site" holding `MANY` generated texts on one page. */
-async function openMany(ctx, storage) {
+async function openMany(ctx, storage, texts = manyTexts('site', MANY)) {
   await ctx.fixture.switches({ person: { name: 'admin' }, perms: PROJECT_PERMS, project: { textPageSize: MANY } })
-  await ctx.fixture.setRecords({ [TEXT]: manyTexts('site', MANY) })
+  await ctx.fixture.setRecords({ [TEXT]: texts })
   const opened = await openSignedIn(ctx, '/project/text/1?processName=官网', { storage })
   await opened.page.waitForSelector(`.project-text .cl-table[data-texts="${MANY}"] textarea`)
   return opened
@@ -342,6 +342,28 @@ export const tests = [
       await scrollToEnd(page, lastName)
       const japanese = await box(page, lastName, 'jaJP').inputValue()
       assert.equal(japanese, records.find((r) => r.name === lastName).jaJP ?? '')
+    },
+  },
+  {
+    name: 'project texts at size: scrolling up into rows never drawn moves what is shown by just the distance scrolled',
+    async run(ctx) {
+      // English texts of very different lengths: the heights assumed for rows not yet drawn are off.
+      const texts = manyTexts('site', MANY).map((r, i) => ({ ...r, enUS: 'word '.repeat((i * 37) % 200) + (i % 3 ? '\n\n' : '') }))
+      const { page } = await openMany(ctx, chosenEnglish, texts)
+      await scrollToEnd(page, `key.${MANY - 1}`)
+      const tops = () =>
+        page.locator(WRAP).evaluate((wrap) => {
+          const top = wrap.getBoundingClientRect().top
+          return Object.fromEntries(
+            [...wrap.querySelectorAll('tr.el-table__row')].map((tr) => [tr.querySelector('.project-text-key__name').textContent.trim(), tr.getBoundingClientRect().top - top]),
+          )
+        })
+      for (let step = 0; step < 6; step++) {
+        const before = await tops()
+        const shown = Object.keys(before).filter((name) => before[name] >= 0)[0]
+        await page.locator(WRAP).evaluate((wrap) => (wrap.scrollTop -= 400))
+        await waitFor(async () => Math.abs((await tops())[shown] - before[shown] - 400) < 2, { what: `${shown} 400 px lower` })
+      }
     },
   },
 ]
