@@ -55,8 +55,11 @@ def cpu_by_process(pids):
 
 
 def memory(pids):
-    """Memory of the processes in MiB: {"pss", "private"}, and {pid: (name, pss, private)}."""
-    total = {"pss": 0.0, "private": 0.0}
+    """Memory of the processes in MiB: {"pss", "private", "private dirty"}, and {pid: (name, pss,
+    private)}. Private counts clean pages of files too, which are private only while no other
+    process maps them (a library no other program on the machine has loaded just then); private
+    dirty is the memory that is the program's own whatever else runs."""
+    total = {"pss": 0.0, "private": 0.0, "private dirty": 0.0}
     each = {}
     for pid in pids:
         values = {}
@@ -73,6 +76,7 @@ def memory(pids):
         private = (values.get("Private_Clean", 0) + values.get("Private_Dirty", 0)) / 1024
         total["pss"] += pss
         total["private"] += private
+        total["private dirty"] += values.get("Private_Dirty", 0) / 1024
         each[pid] = (name, pss, private)
     return total, each
 

@@ -17,6 +17,8 @@ ROWS = [
      lambda z, p: all(v is not None and z <= 0.8 * v for v in p.values())),
     ("3", "private memory, whole tree (MiB)", "private", "{:.0f}", "zorvik",
      lambda z, p: p.get("chromium") is not None and z <= p["chromium"]),
+    ("3", "private dirty memory, whole tree (MiB)", "private dirty", "{:.0f}", "zorvik",
+     lambda z, p: p.get("chromium") is not None and z <= p["chromium"]),
     ("3", "PSS, whole tree (MiB)", "pss", "{:.0f}", "zorvik", None),
     ("4", "awaited calls/s, one after another", "calls/s sequential", "{:.0f}", "main", lambda z, p: z >= 5000),
     ("4", "awaited calls/s, 100 in flight", "calls/s 100 in flight", "{:.0f}", "main", lambda z, p: z >= 30000),

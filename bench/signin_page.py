@@ -96,7 +96,7 @@ def one_run(program, url, wm, rect, idle_seconds, phases_only=False, after=None)
             if delay > 0:
                 time.sleep(delay)
             total, _ = procs.memory(run.pids())
-            out["pss"], out["private"] = total["pss"], total["private"]
+            out["pss"], out["private"], out["private dirty"] = total["pss"], total["private"], total["private dirty"]
             delay = painted + IDLE_AFTER_PAINT - time.monotonic()
             if delay > 0:
                 time.sleep(delay)

@@ -23,5 +23,5 @@ node -e '
   const fs = require("fs")
   const read = (f) => JSON.parse(fs.readFileSync(f, "utf8").split("\n").find((l) => l.startsWith("BENCH_JSON ")).slice(11))
   const c = read(process.argv[1]), w = read(process.argv[2])
-  for (const k of ["drawnMs", "keyMedianMs", "keyP95Ms"]) console.log(`  WebKit/Chromium ${k.padEnd(12)} ${(w[k] / c[k]).toFixed(2)}`)
+  for (const k of ["drawnMs", "scrollMs", "keyMedianMs", "keyP95Ms"]) console.log(`  WebKit/Chromium ${k.padEnd(12)} ${(w[k] / c[k]).toFixed(2)}`)
 ' "$out/chromium.txt" "$out/webkit.txt"

@@ -31,8 +31,9 @@ export function percentile(list, p) {
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] : NaN
 }
 
-/** From the click on "详情" in the project list to the first frame that shows every text box. */
-export async function tableDrawnProbe({ rows, boxes }) {
+/** From the click on "详情" in the project list to the first frame that shows the table holding
+ * every text, with the text boxes of the rows in view drawn. */
+export async function tableDrawnProbe({ rows }) {
   const frame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)))
   const row = [...document.querySelectorAll('.el-table__row')].find((r) => [...r.querySelectorAll('td .cell')].some((c) => c.textContent.trim() === '官网'))
   const button = [...row.querySelectorAll('button')].find((b) => b.textContent.trim() === '详情')
@@ -40,20 +41,35 @@ export async function tableDrawnProbe({ rows, boxes }) {
   button.click()
   for (;;) {
     await new Promise((r) => requestAnimationFrame(r))
-    const cells = document.querySelectorAll('.project-text .project-text-languages')
-    if (cells.length === rows && document.querySelectorAll('.project-text textarea').length === boxes) break
-    if (performance.now() - t0 > 300000) throw new Error(`table not drawn: ${cells.length} rows`)
+    const table = document.querySelector(`.project-text .cl-table[data-texts="${rows}"]`)
+    if (table && table.querySelector('textarea')) break
+    if (performance.now() - t0 > 300000) throw new Error('table not drawn')
   }
   await frame()
-  return { ms: performance.now() - t0, boxes: document.querySelectorAll('.project-text textarea').length }
+  return {
+    ms: performance.now() - t0,
+    rowsDrawn: document.querySelectorAll('.project-text .el-table__row').length,
+    boxes: document.querySelectorAll('.project-text textarea').length,
+    // Whether the engine sizes text boxes to their content itself, or the page measures them.
+    sizesItself: CSS.supports('field-sizing', 'content'),
+  }
 }
 
-/** Types `keys` characters into one box, each as an input event, and times each to the frame
- * after it (the frame that shows it). */
-export async function typingProbe({ keys, row, code }) {
+/** Scrolls the table to its middle and times it to the frame that shows the rows there; then types
+ * `keys` characters into one box of a row in view, each as an input event, and times each to the
+ * frame after it (the frame that shows it). */
+export async function typingProbe({ keys, code }) {
   const frame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)))
-  const box = document.querySelectorAll('.project-text .project-text-languages')[row].querySelector(`textarea[data-code="${code}"]`)
-  box.scrollIntoView({ block: 'center' })
+  const wrap = document.querySelector('.project-text .el-table__body-wrapper .el-scrollbar__wrap')
+  const t0 = performance.now()
+  wrap.scrollTop = (wrap.scrollHeight - wrap.clientHeight) / 2
+  await frame()
+  const scrollMs = performance.now() - t0
+  await frame()
+  const top = wrap.getBoundingClientRect().top
+  const box = [...document.querySelectorAll(`.project-text textarea[data-code="${code}"]`)].find((b) => b.getBoundingClientRect().top >= top)
+  if (!box) throw new Error('no box in view after scrolling')
+  const name = box.closest('tr').querySelector('.project-text-key__name').textContent.trim()
   box.focus()
   await frame()
   const times = []
@@ -66,5 +82,5 @@ export async function typingProbe({ keys, row, code }) {
   }
   const saveEnabled = [...document.querySelectorAll('.project-text__toolbar button')].some((b) => b.textContent.trim() === '修改' && !b.disabled)
   if (!saveEnabled) throw new Error('the typed text did not mark the row changed')
-  return times
+  return { times, scrollMs, name }
 }

@@ -35,11 +35,11 @@ try {
   }
   const before = await durations()
   // Navigation inside the console: "详情" in the project list.
-  const drawn = await page.evaluate(tableDrawnProbe, { rows: TEXTS, boxes: TEXTS * LANGUAGES.length })
+  const drawn = await page.evaluate(tableDrawnProbe, { rows: TEXTS })
   const after = await durations()
   const spent = (name) => ((after[name] ?? 0) - (before[name] ?? 0)) * 1000
 
-  const typed = await page.evaluate(typingProbe, { keys: KEYS, row: Math.floor(TEXTS / 2), code: 'jaJP' })
+  const { times: typed, scrollMs, name } = await page.evaluate(typingProbe, { keys: KEYS, code: 'jaJP' })
 
   await cdp.send('HeapProfiler.collectGarbage')
   const { metrics } = await cdp.send('Performance.getMetrics')
@@ -47,12 +47,13 @@ try {
   const nodes = await page.evaluate(() => document.getElementsByTagName('*').length)
 
   console.log(`project text page, ${TEXTS} texts x ${LANGUAGES.length} languages (headless Chromium)`)
-  console.log(`  navigation to drawn table   ${drawn.ms.toFixed(0)} ms  (${drawn.boxes} text boxes)`)
+  console.log(`  navigation to drawn table   ${drawn.ms.toFixed(0)} ms  (${drawn.rowsDrawn} rows, ${drawn.boxes} text boxes drawn; boxes sized by ${drawn.sizesItself ? 'the engine' : 'the page'})`)
   console.log(`    of which style ${spent('RecalcStyleDuration').toFixed(0)} ms, layout ${spent('LayoutDuration').toFixed(0)} ms, script ${spent('ScriptDuration').toFixed(0)} ms`)
-  console.log(`  key press to shown          median ${median(typed).toFixed(1)} ms, p95 ${percentile(typed, 95).toFixed(1)} ms (${typed.length} keys)`)
+  console.log(`  scroll to the middle        ${scrollMs.toFixed(1)} ms to the frame that shows it`)
+  console.log(`  key press to shown (${name}) median ${median(typed).toFixed(1)} ms, p95 ${percentile(typed, 95).toFixed(1)} ms (${typed.length} keys)`)
   console.log(`  JS heap used after GC       ${(metric('JSHeapUsedSize') / 1048576).toFixed(1)} MiB`)
   console.log(`  DOM elements                ${nodes}`)
-  console.log(`BENCH_JSON ${JSON.stringify({ engine: 'chromium', texts: TEXTS, drawnMs: drawn.ms, keyMedianMs: median(typed), keyP95Ms: percentile(typed, 95), heapMiB: metric('JSHeapUsedSize') / 1048576, nodes })}`)
+  console.log(`BENCH_JSON ${JSON.stringify({ engine: 'chromium', texts: TEXTS, drawnMs: drawn.ms, scrollMs, keyMedianMs: median(typed), keyP95Ms: percentile(typed, 95), heapMiB: metric('JSHeapUsedSize') / 1048576, nodes })}`)
 } finally {
   await chrome.close()
   await fixture.stop()

@@ -61,20 +61,23 @@ with fixture_server() as fx, Shell() as sh:
     sh.wait(type="load", label="main", phase="finished", timeout=120)
     until(lambda: has(sh, "main", ".app-bar__left"), "the main window", timeout=120)
 
-    # Every language chosen, then the project list opened afresh.
+    # Every language chosen, then the project list opened inside the console.
     stored = json.dumps(json.dumps(setup["storage"]["__language__"]))
-    js(sh, "main", f"localStorage.setItem('__language__', {stored}); location.assign({json.dumps(setup['path'])}); return true")
+    js(sh, "main", f"localStorage.setItem('__language__', {stored}); "
+       f"document.querySelector('#app').__vue_app__.config.globalProperties.$router.push({json.dumps(setup['path'])}); return true")
     until(lambda: has(sh, "main", ".cl-crud .el-table__row", "官网"), "the project list", timeout=120)
 
-    boxes = TEXTS * setup["languages"]
-    drawn = probe(sh, f"tableDrawnProbe({json.dumps({'rows': TEXTS, 'boxes': boxes})})", timeout=900)
-    typed = probe(sh, f"typingProbe({json.dumps({'keys': KEYS, 'row': TEXTS // 2, 'code': 'jaJP'})})", timeout=300)
+    drawn = probe(sh, f"tableDrawnProbe({json.dumps({'rows': TEXTS})})", timeout=900)
+    probed = probe(sh, f"typingProbe({json.dumps({'keys': KEYS, 'code': 'jaJP'})})", timeout=300)
+    typed = probed["times"]
     rss = web_process_rss_kib(sh.pid)
 
     median = percentile(typed, 50)
     print(f"project text page, {TEXTS} texts x {setup['languages']} languages (the shell, WebKit)")
-    print(f"  navigation to drawn table   {drawn['ms']:.0f} ms  ({drawn['boxes']} text boxes)")
-    print(f"  key press to shown          median {median:.1f} ms, p95 {percentile(typed, 95):.1f} ms ({len(typed)} keys)")
+    print(f"  navigation to drawn table   {drawn['ms']:.0f} ms  ({drawn['rowsDrawn']} rows, {drawn['boxes']} text boxes drawn; "
+          f"boxes sized by {'the engine' if drawn['sizesItself'] else 'the page'})")
+    print(f"  scroll to the middle        {probed['scrollMs']:.1f} ms to the frame that shows it")
+    print(f"  key press to shown ({probed['name']}) median {median:.1f} ms, p95 {percentile(typed, 95):.1f} ms ({len(typed)} keys)")
     print(f"  web process resident        {rss / 1024:.1f} MiB")
-    print("BENCH_JSON " + json.dumps({"engine": "webkit", "texts": TEXTS, "drawnMs": drawn["ms"], "keyMedianMs": median,
+    print("BENCH_JSON " + json.dumps({"engine": "webkit", "texts": TEXTS, "drawnMs": drawn["ms"], "scrollMs": probed["scrollMs"], "keyMedianMs": median,
                                      "keyP95Ms": percentile(typed, 95), "rssMiB": rss / 1024}))

@@ -2,7 +2,7 @@
 // languages chosen, one language machine-translated and the changed rows saved in one batch.
 import assert from 'node:assert/strict'
 import { crudRows, messageShown, openSignedIn, search, waitFor } from './lib/harness.mjs'
-import { PROJECT_PERMS } from '../fixture-server/families/project.mjs'
+import { PROJECT_PERMS, manyTexts } from '../fixture-server/families/project.mjs'
 
 const TEXT = 'admin/project/text'
 
@@ -44,6 +44,67 @@ async function requestOf(fixture, op, action) {
   const after = Date.now()
   await action()
   return fixture.request(op, { after })
+}
+
+// A page of many texts: the table draws only the rows near its view.
+const MANY = 300
+const WRAP = '.project-text .el-table__body-wrapper .el-scrollbar__wrap'
+
+/** The texts page of the project "site" holding `MANY` generated texts on one page. */
+async function openMany(ctx, storage, texts = manyTexts('site', MANY)) {
+  await ctx.fixture.switches({ person: { name: 'admin' }, perms: PROJECT_PERMS, project: { textPageSize: MANY } })
+  await ctx.fixture.setRecords({ [TEXT]: texts })
+  const opened = await openSignedIn(ctx, '/project/text/1?processName=官网', { storage })
+  await opened.page.waitForSelector(`.project-text .cl-table[data-texts="${MANY}"] textarea`)
+  return opened
+}
+
+const drawnNames = (page) => page.locator('.project-text .project-text-key__name').allTextContents().then((l) => l.map((s) => s.trim()))
+
+/** Scrolls the table until the text `name` ("key.<n>") is drawn with its top in the view. */
+function scrollTo(page, name) {
+  const step = () =>
+    page.evaluate(
+      ({ wrapSelector, name }) => {
+        const wrap = document.querySelector(wrapSelector)
+        const keyOf = (tr) => tr.querySelector('.project-text-key__name').textContent.trim()
+        const rows = [...wrap.querySelectorAll('tr.el-table__row')]
+        const row = rows.find((tr) => keyOf(tr) === name)
+        if (row) {
+          const top = row.getBoundingClientRect().top - wrap.getBoundingClientRect().top
+          if (top >= 0 && top < wrap.clientHeight - 20) return true
+          wrap.scrollTop += top
+          return false
+        }
+        if (!rows.length) return false
+        // Not drawn: move by the rows between the first drawn text and the one wanted.
+        const index = (key) => Number(key.split('.')[1])
+        const perRow = wrap.scrollHeight / Number(wrap.closest('.cl-table').dataset.texts)
+        wrap.scrollTop += (index(name) - index(keyOf(rows[0]))) * perRow
+        return false
+      },
+      { wrapSelector: WRAP, name },
+    )
+  return waitFor(step, { what: `the text ${name} in view` })
+}
+
+/** Scrolls to the end of the table: the last text is drawn and ends where the scrolling ends. */
+function scrollToEnd(page, last) {
+  return waitFor(
+    () =>
+      page.evaluate(
+        ({ wrapSelector, last }) => {
+          const wrap = document.querySelector(wrapSelector)
+          wrap.scrollTop = wrap.scrollHeight
+          const rows = [...wrap.querySelectorAll('tr.el-table__row')]
+          const row = rows[rows.length - 1]
+          if (row?.querySelector('.project-text-key__name').textContent.trim() !== last) return false
+          return Math.abs(row.getBoundingClientRect().bottom - wrap.getBoundingClientRect().bottom) < 2
+        },
+        { wrapSelector: WRAP, last },
+      ),
+    { what: `the text ${last} at the end of the table` },
+  )
 }
 
 export const tests = [
@@ -206,6 +267,103 @@ export const tests = [
       await menu.waitFor()
       const entries = (await menu.locator('.cl-context-menu__label').allTextContents()).map((s) => s.trim())
       assert.ok(!entries.includes('删除') && !entries.includes('编辑'), entries.join())
+    },
+  },
+  {
+    name: 'project texts at size: only rows near the view are drawn; an edit far down survives scrolling away and back and is saved',
+    async run(ctx) {
+      const { page } = await openMany(ctx, chosenEnglish)
+      const first = await drawnNames(page)
+      assert.ok(first.length > 0 && first.length < 40, `${first.length} rows drawn`)
+      assert.equal(first[0], 'key.0')
+
+      await scrollTo(page, 'key.250')
+      await box(page, 'key.250', 'enUS').fill('far down')
+      await scrollTo(page, 'key.0')
+      assert.equal(await row(page, 'key.250').count(), 0)
+      await scrollToEnd(page, `key.${MANY - 1}`)
+      await scrollTo(page, 'key.250')
+      assert.equal(await box(page, 'key.250', 'enUS').inputValue(), 'far down')
+      await scrollTo(page, 'key.3')
+
+      const saved = await requestOf(ctx.fixture, `${TEXT}/batchUpdate`, () => button(page, '修改').click())
+      assert.deepEqual(saved.body.list.map((r) => [r.id, r.name, r.enUS, r.editor]), [[10250, 'key.250', 'far down', 'admin']])
+      await messageShown(page, '修改成功，共更新 1 条')
+      assert.equal((await ctx.fixture.records(TEXT)).find((r) => r.id === 10250).enUS, 'far down')
+    },
+  },
+  {
+    name: 'project texts at size: a translation fills the empty boxes of rows never drawn, and the save sends them all',
+    async run(ctx) {
+      const { page } = await openMany(ctx, chosenEnglish)
+      const empty = (await ctx.fixture.records(TEXT)).filter((r) => r.enUS === null || r.enUS === '').map((r) => r.id)
+      assert.ok(empty.length > 20)
+
+      const sent = await requestOf(ctx.fixture, `${TEXT}/autoTransform`, () => button(page, '自动翻译').click())
+      assert.deepEqual(sent.body.data.map((e) => e.id), empty)
+      await waitFor(async () => !(await button(page, '修改').isDisabled()), { what: 'the translations to arrive' })
+
+      const last = `key.${empty[empty.length - 1] - 10000}`
+      await scrollTo(page, last)
+      assert.match(await box(page, last, 'enUS').inputValue(), /^\[enUS\] zhCN 文案/)
+      assert.equal((await row(page, last).locator('.project-lazy-select').first().textContent()).trim(), '未校验')
+
+      const saved = await requestOf(ctx.fixture, `${TEXT}/batchUpdate`, () => button(page, '修改').click())
+      assert.deepEqual(saved.body.list.map((r) => r.id), empty)
+      assert.ok(saved.body.list.every((r) => r.enUS.startsWith('[enUS] ') && r.status === 10 && r.flag === true))
+      await messageShown(page, `修改成功，共更新 ${empty.length} 条`)
+    },
+  },
+  {
+    name: 'project texts at size: the translation filter and the language choice reload the long page from its top',
+    async run(ctx) {
+      const { page } = await openMany(ctx, chosenEnglish)
+      const records = await ctx.fixture.records(TEXT)
+      await scrollTo(page, 'key.200')
+
+      const untranslated = await requestOf(ctx.fixture, `${TEXT}/textPage`, () =>
+        choose(page, page.locator('.project-text__toolbar .cl-filter .el-select'), '未翻译'),
+      )
+      assert.equal(untranslated.body.trans, 'NO')
+      const noEnglish = records.filter((r) => r.enUS === null)
+      await page.waitForSelector(`.project-text .cl-table[data-texts="${noEnglish.length}"]`)
+      await waitFor(async () => (await drawnNames(page))[0] === noEnglish[0].name, { what: 'the first untranslated text on top' })
+      assert.equal(await page.locator(WRAP).evaluate((w) => w.scrollTop), 0)
+
+      const withJapanese = await requestOf(ctx.fixture, `${TEXT}/textPage`, async () => {
+        await choose(page, page.locator('.project-text__languages'), '日语')
+        await page.keyboard.press('Escape')
+      })
+      assert.deepEqual(withJapanese.body.language, ['zhCN', 'enUS', 'jaJP'])
+      assert.equal(withJapanese.body.trans, 'NO')
+      const eitherEmpty = records.filter((r) => r.enUS === null || r.jaJP === null)
+      await page.waitForSelector(`.project-text .cl-table[data-texts="${eitherEmpty.length}"]`)
+      const lastName = eitherEmpty[eitherEmpty.length - 1].name
+      await scrollToEnd(page, lastName)
+      const japanese = await box(page, lastName, 'jaJP').inputValue()
+      assert.equal(japanese, records.find((r) => r.name === lastName).jaJP ?? '')
+    },
+  },
+  {
+    name: 'project texts at size: scrolling up into rows never drawn moves what is shown by just the distance scrolled',
+    async run(ctx) {
+      // English texts of very different lengths: the heights assumed for rows not yet drawn are off.
+      const texts = manyTexts('site', MANY).map((r, i) => ({ ...r, enUS: 'word '.repeat((i * 37) % 200) + (i % 3 ? '\n\n' : '') }))
+      const { page } = await openMany(ctx, chosenEnglish, texts)
+      await scrollToEnd(page, `key.${MANY - 1}`)
+      const tops = () =>
+        page.locator(WRAP).evaluate((wrap) => {
+          const top = wrap.getBoundingClientRect().top
+          return Object.fromEntries(
+            [...wrap.querySelectorAll('tr.el-table__row')].map((tr) => [tr.querySelector('.project-text-key__name').textContent.trim(), tr.getBoundingClientRect().top - top]),
+          )
+        })
+      for (let step = 0; step < 6; step++) {
+        const before = await tops()
+        const shown = Object.keys(before).filter((name) => before[name] >= 0)[0]
+        await page.locator(WRAP).evaluate((wrap) => (wrap.scrollTop -= 400))
+        await waitFor(async () => Math.abs((await tops())[shown] - before[shown] - 400) < 2, { what: `${shown} 400 px lower` })
+      }
     },
   },
 ]
