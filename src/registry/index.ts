@@ -139,15 +139,6 @@ export function installModules(app: App, registry: Registry, config: ConsoleConf
   for (const rec of sorted) {
     if (rec.enable !== false) {
       rec.install?.(app, rec.options)
-      for (const load of rec.components ?? []) {
-        Promise.resolve()
-          .then(load)
-          .then((mod) => {
-            const { name, comp } = componentOf(mod)
-            if (name) app.component(name, comp)
-          })
-          .catch((err) => console.error(`[${rec.name}] component failed to load`, err))
-      }
       for (const d of rec.directives) app.directive(d.name, d.value)
       if (rec.ignore?.NProgress) config.ignore.NProgress = [...config.ignore.NProgress, ...rec.ignore.NProgress]
       if (rec.ignore?.token) config.ignore.token = [...config.ignore.token, ...rec.ignore.token]
@@ -157,7 +148,32 @@ export function installModules(app: App, registry: Registry, config: ConsoleConf
 
   registry.installed = sorted
   global.setData('modules', sorted)
-  return { list: sorted, eventLoop: createEventLoop(sorted) }
+  return { list: sorted, eventLoop: createEventLoop(sorted), loadComponents: componentLoader(app, sorted) }
+}
+
+/** Loads the components of the enabled records and registers each under its own name as it
+ * arrives; resolves once every load has settled. Started on the first call only: the start-up
+ * calls it when a route needs the modules' components, so a window that shows only the sign-in
+ * page never loads them. A component that fails to load is logged and left out; the others are not
+ * affected. */
+function componentLoader(app: App, sorted: readonly ModuleRecord[]): () => Promise<void> {
+  let loaded: Promise<void> | undefined
+  return () =>
+    (loaded ??= Promise.all(
+      sorted
+        .filter((rec) => rec.enable !== false)
+        .flatMap((rec) =>
+          (rec.components ?? []).map((load) =>
+            Promise.resolve()
+              .then(load)
+              .then((mod) => {
+                const { name, comp } = componentOf(mod)
+                if (name) app.component(name, comp)
+              })
+              .catch((err) => console.error(`[${rec.name}] component failed to load`, err)),
+          ),
+        ),
+    ).then(() => undefined))
 }
 
 /** The registry of this window. */
