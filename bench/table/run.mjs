@@ -33,7 +33,7 @@ async function buildPage() {
         '/#': join(repoRoot, 'src/plugins'),
       },
     },
-    build: { outDir, emptyOutDir: true, target: 'es2020', reportCompressedSize: false, chunkSizeWarningLimit: 8192 },
+    build: { outDir, emptyOutDir: true, target: 'es2020', reportCompressedSize: false, chunkSizeWarningLimit: 8192, minify: process.env.BENCH_MINIFY !== '0' },
   })
 }
 
