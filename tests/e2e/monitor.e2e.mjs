@@ -49,6 +49,9 @@ export const tests = [
       assert.deepEqual(first.body, { page: 1, size: 20, order: 'createTime', sort: 'desc' })
       assert.equal((await crudRows(page)).length, 20)
       await assertTextOnly(page)
+      // Twenty rows of eight long values each, and no pop-over built before a hover.
+      assert.equal(await page.locator('.cl-crud .el-table__body .cl-code-json__line').count(), 160)
+      assert.equal(await page.locator('.cl-crud .el-table__body .el-tooltip__trigger').count(), 0)
 
       // Page 2, then a filter: back to page 1 with the filter's field.
       const after = Date.now()
@@ -106,9 +109,13 @@ export const tests = [
       const cells = page.locator('.cl-crud .el-table__body-wrapper .el-table__row').first().locator('td')
       // 错误信息 holds script; 错误堆栈 a stack of 41 lines.
       assert.equal((await cells.nth(12).innerText()).trim(), SCRIPT)
+      // Pop-overs are built on the first hover, one at a time.
+      const triggers = () => page.locator('.cl-crud .el-table__body .el-tooltip__trigger').count()
+      assert.equal(await triggers(), 0)
       await cells.nth(13).locator('.cl-code-json__line').hover()
       const pop = page.locator('.cl-code-json__popper:visible pre')
       await pop.waitFor()
+      assert.equal(await triggers(), 1)
       const stack = await pop.innerText()
       assert.equal(stack.split('\n').length, 41)
       assert.ok(stack.startsWith("TypeError: Cannot read properties of undefined (reading 'x18')"))
