@@ -215,4 +215,42 @@ export const tests = [
       await waitFor(async () => (await crudRows(page)).length === 0, { what: 'an empty table' })
     },
   },
+  {
+    name: 'wide tables at 1280×720: the horizontal bar is shown and drags the columns into view; nothing stays under the fixed column',
+    async run(ctx) {
+      const USER_MENU = { id: 3, parentId: 1, name: '用户列表', router: '/sys/user', type: 1, orderNum: 2, isShow: true, viewPath: 'modules/base/views/user/index.vue' }
+      await ctx.fixture.switches({ menus: [...MENUS, USER_MENU], perms: [...PERMS, 'base:sys:user:page', 'base:sys:user:update', 'base:sys:user:delete'] })
+      for (const path of ['/monitor/report', '/sys/user']) {
+        const { page } = await openSignedIn(ctx, path)
+        await page.setViewportSize({ width: 1280, height: 720 })
+        await page.locator('.cl-crud .el-table__row').first().waitFor()
+        const wrap = page.locator('.cl-crud .el-table__body-wrapper .el-scrollbar__wrap').first()
+        const thumb = page.locator('.cl-crud .el-table__body-wrapper .el-scrollbar__bar.is-horizontal .el-scrollbar__thumb').first()
+        // Shown without hovering the table, inside the window, and wide enough to take.
+        await page.mouse.move(5, 700)
+        await waitFor(async () => (await thumb.isVisible()) && (await thumb.boundingBox()).width > 20, { what: `${path}: the horizontal bar` })
+        const box = await thumb.boundingBox()
+        assert.ok(box.height >= 8 && box.y + box.height <= 720, `${path}: ${JSON.stringify(box)}`)
+
+        // Dragging it to the far end brings the last columns into view.
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2)
+        await page.mouse.down()
+        await page.mouse.move(box.x + 2000, box.y + box.height / 2, { steps: 8 })
+        await page.mouse.up()
+        const end = await wrap.evaluate((w) => ({ left: w.scrollLeft, max: w.scrollWidth - w.clientWidth }))
+        assert.ok(end.max > 0 && end.left >= end.max - 1, `${path}: ${JSON.stringify(end)}`)
+
+        // At the end, every column ends before the fixed column begins.
+        const edges = await page.evaluate(() => {
+          const cells = [...document.querySelectorAll('.cl-crud .el-table__header-wrapper th.el-table__cell')]
+          const fixed = cells.filter((c) => c.classList.contains('el-table-fixed-column--right'))
+          const fixedLeft = Math.min(...fixed.map((c) => c.getBoundingClientRect().left))
+          const last = cells.filter((c) => !fixed.includes(c) && !c.classList.contains('gutter')).pop()
+          return { fixed: fixed.length, fixedLeft, lastRight: last.getBoundingClientRect().right }
+        })
+        if (edges.fixed) assert.ok(edges.lastRight <= edges.fixedLeft + 1, `${path}: ${JSON.stringify(edges)}`)
+        else assert.equal(path, '/monitor/report')
+      }
+    },
+  },
 ]
