@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "gtk/engine_settings.hpp"
 #include "gtk/observer.hpp"
 #include "gtk/pixbuf.hpp"
 #include "gtk/web_context.hpp"
@@ -309,11 +310,7 @@ Result<std::shared_ptr<ShellWindow>> ShellWindow::create(WebContext& context, Wi
                                               impl->content, "is-controlled-by-automation", automated, nullptr));
     g_object_set_data_full(G_OBJECT(impl->view), kImplKey, new std::weak_ptr<Impl>(impl),
                            [](gpointer p) { delete weak_of(p); });
-    WebKitSettings* settings = webkit_web_view_get_settings(impl->view);
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-    if (!context.accelerated())
-        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    apply_engine_settings(webkit_web_view_get_settings(impl->view), context.accelerated());
 
     impl->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     GtkWindow* win = impl->window;
