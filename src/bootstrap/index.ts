@@ -14,6 +14,9 @@ import { configSources, directiveSources, textSources } from './sources'
 /** Routes whose pages import every widget they draw. */
 const DRAWN_WITH_OWN_WIDGETS = new Set(['/login'])
 
+/** Records whose components every page may name: a route waits for them. */
+const AWAITED_COMPONENTS = ['crud']
+
 fillRegistry(ModuleRegistry, { configs: configSources, directives: directiveSources, texts: textSources })
 
 export async function bootstrap(app: App): Promise<void> {
@@ -28,12 +31,13 @@ export async function bootstrap(app: App): Promise<void> {
   // the gate until the start-up hooks have settled.
   const router = createConsoleRouter()
   // The sign-in page draws with the widgets it imports itself; every other route may name any
-  // widget or module component, so it waits until all of them are registered. The sign-in window
-  // thus never loads them.
+  // widget or CRUD component, so it waits until they are registered. The other modules' components
+  // (editors, spreadsheet and upload buttons, ...) start loading then and are registered as they
+  // arrive. The sign-in window thus never loads any of them.
   const needsAll = (path: string) => !DRAWN_WITH_OWN_WIDGETS.has(path)
   const loadAll = () => {
     markBeyondSignIn()
-    return Promise.all([loadWidgetLibrary(app), loadComponents()])
+    return Promise.all([loadWidgetLibrary(app), loadComponents(AWAITED_COMPONENTS)])
   }
   router.beforeEach(async (to) => {
     if (needsAll(to.path)) await loadAll()

@@ -100,7 +100,7 @@ describe('module registry', () => {
     // A window that never asks (the sign-in window) loads nothing.
     expect(loads).toEqual([])
 
-    await Promise.all([loadComponents(), loadComponents()])
+    await Promise.all([loadComponents(['a']), loadComponents()])
     expect(loads).toEqual(['cl-a', 'cl-broken'])
     expect(app.component('cl-a')).toBeTruthy()
     expect(app.component('cl-broken')).toBeUndefined()
