@@ -141,6 +141,16 @@ describe('CRUD context', () => {
     expect(createCrud({ options: { service: fakeService() } }).getPermission('delete')).toBe(true)
   })
 
+  it('grants a name outside the six defaults unless the service or the page set it', () => {
+    const service = { ...fakeService(), _permission: { restore: false, publish: true } }
+    const crud = createCrud({ options: { service, permission: { export: false } } })
+    expect(crud.getPermission('restore')).toBe(false)
+    expect(crud.getPermission('publish')).toBe(true)
+    expect(crud.getPermission('export')).toBe(false)
+    expect(crud.getPermission('sync')).toBe(true)
+    expect(createCrud({ options: { service: fakeService() } }).getPermission('restore')).toBe(true)
+  })
+
   it('takes over the operations of a class-based service, bound to it', async () => {
     class Service {
       namespace = 'admin/x'

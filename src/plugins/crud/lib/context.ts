@@ -234,7 +234,9 @@ export function createCrud(init: { name?: string; routePath?: string; options?: 
     rowEdit: (row: any) => proxy('edit', [row]),
     rowAppend: (data?: Record<string, any>) => proxy('append', [data]),
     rowClose: () => proxy('close'),
-    getPermission: (key: string) => Boolean(crud.permission[key]),
+    // A name nobody set (an operation the catalogue does not list for the service) is granted
+    // here; the server still refuses what the user may not do.
+    getPermission: (key: string) => (Object.prototype.hasOwnProperty.call(crud.permission, key) ? Boolean(crud.permission[key]) : true),
     paramsReplace: (params: Params) => paramsReplace(params, crud.dict),
     getParams: () => crud.params,
     setParams: (params: Params) => merge(crud.params, params),
