@@ -67,6 +67,13 @@ describe('cleaning rich text', () => {
     expect(cleanRichText(stored)).toBe('<p>x</p><div data-w-e-type="video"><iframe src="https://player.test/v/1" width="400"></iframe></div><div data-w-e-type="video"></div>')
   })
 
+  it('a picture or video that lost its address goes, a link without one becomes its text', () => {
+    expect(cleanRichText('<p>a<img src="javascript:x" alt="p">b</p>')).toBe('<p>ab</p>')
+    expect(cleanRichText('<div><video src="data:text/html,x" controls=""></video></div>')).toBe('<div></div>')
+    expect(cleanRichText('<video controls=""><source src="javascript:x"></video><p>v</p>')).toBe('<p>v</p>')
+    expect(cleanRichText('<p><a href="javascript:x" target="_blank">链<b>接</b></a></p>')).toBe('<p>链<b>接</b></p>')
+  })
+
   it.each([
     [null, ''],
     [undefined, ''],

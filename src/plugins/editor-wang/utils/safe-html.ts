@@ -79,7 +79,8 @@ const CONFIG: Config = {
   ALLOW_ARIA_ATTR: false,
   ALLOW_UNKNOWN_PROTOCOLS: false,
   ADD_DATA_URI_TAGS: [],
-  RETURN_TRUSTED_TYPE: false,
+  // The cleaned body of the sanitizer's own inert document, to tidy before it becomes text.
+  RETURN_DOM: true,
 }
 
 let purifier: DOMPurify | undefined
@@ -101,12 +102,26 @@ function build(): DOMPurify {
   return p
 }
 
+/**
+ * What lost its address to cleaning shows nothing, and the editor cannot take an empty picture or
+ * video: those go. A link without an address becomes its text.
+ */
+function tidy(body: HTMLElement) {
+  for (const el of Array.from(body.querySelectorAll('img:not([src]), source:not([src])'))) el.remove()
+  for (const video of Array.from(body.querySelectorAll('video'))) {
+    if (!video.hasAttribute('src') && !video.querySelector('source')) video.remove()
+  }
+  for (const link of Array.from(body.querySelectorAll('a:not([href])'))) link.replaceWith(...Array.from(link.childNodes))
+}
+
 /** The rich text with only what the editor can show: no handlers, scripts, forms, frames other
  * than http(s) ones, or addresses and styles that run or load anything. */
 export function cleanRichText(html: unknown): string {
   if (typeof html !== 'string' || html === '') return ''
   purifier ??= build()
-  return purifier.sanitize(html, CONFIG) as string
+  const body = purifier.sanitize(html, CONFIG) as unknown as HTMLElement
+  tidy(body)
+  return body.innerHTML
 }
 
 /** What the "insert video" dialog may insert: an http(s) address, or a cleaned frame. */
