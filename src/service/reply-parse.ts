@@ -35,7 +35,8 @@ self.onmessage = (e) => {
 };`
 
 interface Job {
-  bytes: ArrayBuffer
+  /** The bytes, kept while the worker has not yet shown that it runs (it was sent a copy). */
+  bytes?: ArrayBuffer
   bounds: RowBounds
   resolve: (shaped: ShapedReply) => void
   reject: (err: unknown) => void
@@ -43,10 +44,13 @@ interface Job {
 
 /** The window's reply worker: not started yet (undefined), not available (null), or running. */
 let worker: Worker | null | undefined
+/** Whether the worker has answered: from then on replies are handed over, not copied. */
+let proven = false
 const jobs = new Map<number, Job>()
 let nextId = 0
 
 function settleHere(job: Job) {
+  if (!job.bytes) return job.reject({ message: '返回的数据无法读取' })
   try {
     job.resolve(readHere(job.bytes, job.bounds))
   } catch (err) {
@@ -54,7 +58,7 @@ function settleHere(job: Job) {
   }
 }
 
-/** Stops using the worker: what it still had is read here (it was sent copies only). */
+/** Stops using the worker: what it still had is read here where the page kept the bytes. */
 function giveUp() {
   worker?.terminate()
   worker = null
@@ -72,6 +76,7 @@ function startWorker(): Worker | null {
       const { id, shaped, notJson, error } = e.data ?? {}
       const job = jobs.get(id)
       jobs.delete(id)
+      proven = true
       if (!job) return
       if (notJson) job.reject(new NotJsonError('not JSON'))
       else if (error !== undefined) job.reject(new Error(error))
@@ -89,8 +94,8 @@ function startWorker(): Worker | null {
 }
 
 /**
- * The reply's JSON with its row bounds applied. Large replies are read by the worker (from a copy
- * of the bytes, so the page can still read them itself if the worker fails); small ones here.
+ * The reply's JSON with its row bounds applied. Large replies are read by the worker, small ones
+ * here.
  * Fails with `NotJsonError` for a reply that is not JSON.
  */
 export function readReply(bytes: ArrayBuffer, bounds: RowBounds): Promise<ShapedReply> {
@@ -99,8 +104,10 @@ export function readReply(bytes: ArrayBuffer, bounds: RowBounds): Promise<Shaped
     if (worker) {
       const id = ++nextId
       return new Promise<ShapedReply>((resolve, reject) => {
-        jobs.set(id, { bytes, bounds, resolve, reject })
-        worker!.postMessage({ id, bytes, bounds })
+        // Until the worker has answered once, it gets a copy: a worker the page cannot run leaves
+        // the bytes here to be read. A proven worker is handed them (no copy on the page's thread).
+        jobs.set(id, { bytes: proven ? undefined : bytes, bounds, resolve, reject })
+        worker!.postMessage({ id, bytes, bounds }, proven ? [bytes] : [])
       })
     }
   }

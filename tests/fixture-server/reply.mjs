@@ -17,10 +17,14 @@ export function unwrap(reply) {
   return [200, reply]
 }
 
+/** A reply body given as its JSON text (sent as it is, as JSON). */
+export const JSON_TEXT = Symbol('json text')
+
 /**
  * A successful reply whose rows (`data` when it is a list, else `data.list`) are made `count` long
  * by repeating its own rows under fresh ids, as a faulty or hostile server might answer whatever
- * was asked for; any other reply comes back as it is.
+ * was asked for; any other reply comes back as it is. The long reply is written as JSON text
+ * directly (a hundred thousand records would take the server seconds to build and serialise).
  */
 export function oversized(reply, count) {
   const data = reply?.data
@@ -28,6 +32,15 @@ export function oversized(reply, count) {
   if (reply?.code !== SUCCESS || !rows || !(count > rows.length)) return reply
   const pattern = rows.length ? rows : [{}]
   const firstId = pattern.reduce((m, r) => Math.max(m, Number(r?.id) || 0), 0) + 1
-  const padded = Array.from({ length: count }, (_, i) => (i < rows.length ? rows[i] : { ...pattern[i % pattern.length], id: firstId + i }))
-  return { ...reply, data: Array.isArray(data) ? padded : { ...data, list: padded } }
+  // Each pattern row's fields after its id, as text: the row's own id is left out.
+  const tails = pattern.map((r) => {
+    const { id: _id, ...rest } = r && typeof r === 'object' ? r : {}
+    const text = JSON.stringify(rest)
+    return text === '{}' ? '}' : ',' + text.slice(1)
+  })
+  const parts = new Array(count)
+  for (let i = 0; i < count; i++) parts[i] = i < rows.length ? JSON.stringify(rows[i]) : `{"id":${firstId + i}${tails[i % tails.length]}`
+  const marker = '__oversized_rows__'
+  const envelope = Array.isArray(data) ? { ...reply, data: marker } : { ...reply, data: { ...data, list: marker } }
+  return { [JSON_TEXT]: JSON.stringify(envelope).replace(`"${marker}"`, () => `[${parts.join(',')}]`) }
 }

@@ -12,7 +12,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url'
 import { catalogue } from './catalogue.mjs'
 import auth, { issueTokens, tokenValid } from './auth.mjs'
 import { STANDARD_OPERATIONS, crudOperation, seedRecords } from './crud.mjs'
-import { fail, oversized, unwrap } from './reply.mjs'
+import { JSON_TEXT, fail, oversized, unwrap } from './reply.mjs'
 import { loopbackControls } from './loopback.mjs'
 
 export { USER } from './auth.mjs'
@@ -85,7 +85,8 @@ export function createFixtureServer() {
   }
 
   function send(res, status, body, headers = {}) {
-    const text = typeof body === 'string' ? body : JSON.stringify(body)
+    const json = body?.[JSON_TEXT]
+    const text = json ?? (typeof body === 'string' ? body : JSON.stringify(body))
     res.writeHead(status, {
       ...CORS_HEADERS,
       'Content-Type': typeof body === 'string' ? 'text/html; charset=utf-8' : 'application/json; charset=utf-8',
