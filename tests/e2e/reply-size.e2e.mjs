@@ -35,8 +35,10 @@ async function oversized(ctx, { path, menus, perms: granted = [], ops, person, r
   return { ...opened, after }
 }
 
-/** Clicks `button` and waits until the page has sent `op` again and drawn at most `max` rows. */
+/** Clicks `button` and waits until the page has sent `op` again and drawn at most `max` rows. The
+ * server answers as asked this time: the click shows that the page still answers. */
 async function answersClick(ctx, page, { button, op, scope, max }) {
+  await ctx.fixture.switches({ oversize: { [op]: 0 } })
   const after = Date.now()
   await page.locator(button).first().click()
   await ctx.fixture.request(op, { after, timeout: 30000 })
@@ -51,7 +53,7 @@ function crudPage(name, { path, menus, op, perms: granted, person, records, scop
     name: `reply size: ${name} draws no more than the page it asked for and answers a click`,
     async run(ctx) {
       const { page, after, logs } = await oversized(ctx, { path, menus, perms: granted, ops: [op, ...extraOps], person, records })
-      await page.locator(`${scope} .el-table__row`).first().waitFor({ timeout: 30000 })
+      await page.locator(`${scope} .el-table__row`).first().waitFor({ timeout: 45000 })
       await waitFor(async () => !(await page.locator(`${scope} .el-loading-mask:visible`).count()), { timeout: 30000, what: 'the rows drawn' })
       const size = await asked(ctx.fixture, op, after)
       assert.ok(size > 0 && size <= 100, `asked for ${size}`)

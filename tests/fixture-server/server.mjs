@@ -181,6 +181,10 @@ export function createFixtureServer() {
     })
   })
 
+  // Idle connections stay open longer than a client keeps them (a client reusing one the server
+  // has just closed gets a reset): a long reply can hold the process up past the usual 5 s.
+  server.keepAliveTimeout = 65000
+
   return {
     server,
     get state() {
