@@ -40,12 +40,12 @@ export class EntityService {
     return getClient().request<T, T>({ ...rest, method, url: buildUrl(url, this.namespace, proxy) })
   }
 
-  list<T = unknown>(data?: unknown) {
-    return this.request<T>({ url: '/list', method: 'POST', data })
+  list<T = unknown>(data?: unknown, options: Pick<RequestOptions, 'rows'> = {}) {
+    return this.request<T>({ ...options, url: '/list', method: 'POST', data })
   }
 
-  page<T = unknown>(data?: unknown) {
-    return this.request<T>({ url: '/page', method: 'POST', data })
+  page<T = unknown>(data?: unknown, options: Pick<RequestOptions, 'rows'> = {}) {
+    return this.request<T>({ ...options, url: '/page', method: 'POST', data })
   }
 
   info<T = unknown>(params?: unknown) {

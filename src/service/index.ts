@@ -4,6 +4,7 @@ import { global } from '/@/utils/global'
 import { EntityService, type RequestOptions } from './entity'
 import {
   createCatalogue,
+  type CallOptions,
   isCatalogueEntry,
   operationsOf,
   type CatalogueEntry,
@@ -29,8 +30,13 @@ function makeService(entry: CatalogueEntry): Record<string, unknown> {
     const method = String(op.method || 'get')
     const isPost = method.toLowerCase() === 'post'
     out[name] = Object.assign(
-      (payload?: unknown) =>
-        svc.request({ url: op.path, method: method.toUpperCase(), ...(isPost ? { data: payload } : { params: payload }) }),
+      (payload?: unknown, options?: CallOptions) =>
+        svc.request({
+          url: op.path,
+          method: method.toUpperCase(),
+          ...(isPost ? { data: payload } : { params: payload }),
+          ...(options && 'rows' in options ? { rows: options.rows } : {}),
+        }),
       op,
     )
   }

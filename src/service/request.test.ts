@@ -5,6 +5,7 @@ import { createClient, type ClientDeps } from '/@/service/request'
 import { EntityService, buildUrl, setClient } from '/@/service/entity'
 import { storage } from '/@/utils/storage'
 import { currentBaseUrl } from '/@/service/system'
+import { LIST_ROWS } from '/@/service/reply-rows'
 
 // The real progress bar finishes on timers that would outlive this file's page.
 vi.mock('/@/service/progress', async (importOriginal) => ({
@@ -241,6 +242,66 @@ describe('replies', () => {
       throw new AxiosError(`timeout of ${config.timeout}ms exceeded`, 'ECONNABORTED', config)
     }
     await expect(new EntityService('admin/x').list()).rejects.toEqual({ message: 'timeout of 30000ms exceeded' })
+  })
+})
+
+describe('reply size', () => {
+  const rows = (n: number) => Array.from({ length: n }, (_, i) => ({ id: i + 1 }))
+  const bytes = (value: unknown) => new TextEncoder().encode(JSON.stringify(value)).buffer
+
+  it.each([
+    ['as parsed data', (v: unknown) => v],
+    ['as bytes read by the client', bytes],
+  ])('a page far larger than asked for comes back at its size, with a log line (%s)', async (_how, as) => {
+    const { replies } = setup()
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {})
+    // Padded so that the bytes are large enough to be read off the page's thread where it can.
+    const big = rows(5000).map((r) => ({ ...r, text: 'x'.repeat(60) }))
+    replies.set('/zorvik/admin/x/page', { data: as({ code: 1000, data: { list: big, pagination: { page: 1, size: 20, total: 5000 }, sum: 7 } }) })
+    const out = await new EntityService('admin/x').page<any>({ page: 1, size: 20 })
+    expect(out.list).toEqual(big.slice(0, 20))
+    expect(out.pagination).toEqual({ page: 1, size: 20, total: 5000 })
+    expect(out.sum).toBe(7)
+    expect(warn).toHaveBeenCalledWith(expect.stringMatching(/admin\/x\/page.*5000 rows where 20 were asked for/))
+  })
+
+  it('a list beyond what a page can draw is refused with a clear message; the caller may allow more', async () => {
+    const { replies } = setup()
+    replies.set('/zorvik/admin/x/list', { data: bytes({ code: 1000, data: rows(LIST_ROWS + 1) }) })
+    const svc = new EntityService('admin/x')
+    await expect(svc.list({ page: 1, size: 20 })).rejects.toEqual({ message: `返回的数据过多（${LIST_ROWS + 1} 条），超出页面可显示的 ${LIST_ROWS} 条` })
+    expect(await svc.list({}, { rows: LIST_ROWS + 1 })).toHaveLength(LIST_ROWS + 1)
+    replies.set('/zorvik/admin/x/list', { data: bytes({ code: 1000, data: rows(LIST_ROWS) }) })
+    expect(await svc.list({})).toHaveLength(LIST_ROWS)
+  })
+
+  it('a call of the service tree passes its row bound; an export takes its own limit', async () => {
+    const { replies } = setup()
+    vi.spyOn(console, 'warn').mockImplementation(() => {})
+    replies.set('/zorvik/admin/base/sys/user/page', { data: { code: 1000, data: { list: rows(300), pagination: {} } } })
+    const { service } = await import('/@/service')
+    expect((await service.base.sys.user.page({ page: 1, size: 20 }, { rows: 250 })).list).toHaveLength(250)
+    expect((await service.base.sys.user.page({ page: 1, size: 20, isExport: true, maxExportLimit: 100 } as any)).list).toHaveLength(100)
+    expect((await service.base.sys.user.page({ page: 1, size: 20 }, { rows: false })).list).toHaveLength(300)
+  })
+
+  it.each([
+    ['bytes that are not JSON', new TextEncoder().encode('<!DOCTYPE html>').buffer, { err: { message: '服务器返回的数据无效' } }],
+    ['an envelope failure read from bytes', bytes({ code: 1001, message: '没有权限' }), { err: { code: 1001, message: '没有权限' } }],
+    ['JSON null', bytes(null), { ok: null }],
+  ])('%s', async (_name, data, expected) => {
+    const { replies } = setup()
+    replies.set('/zorvik/admin/x/list', { data })
+    const out = await new EntityService('admin/x').list().then((ok) => ({ ok }), (err) => ({ err }))
+    expect(out).toEqual(expected)
+  })
+
+  it('a failed reply read as bytes still gives its message; a large one gives the client text', async () => {
+    const { replies } = setup()
+    replies.set('/zorvik/admin/x/list', { status: 404, data: bytes({ message: '不存在' }) })
+    await expect(new EntityService('admin/x').list()).rejects.toEqual({ message: '不存在' })
+    replies.set('/zorvik/admin/x/list', { status: 404, data: bytes({ message: 'x'.repeat(70_000) }) })
+    await expect(new EntityService('admin/x').list()).rejects.toEqual({ message: 'Request failed with status code 404' })
   })
 })
 

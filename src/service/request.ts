@@ -6,6 +6,8 @@ import { config } from '/@/config'
 import { storage } from '/@/utils/storage'
 import { currentBaseUrl, targetsChosenServer } from './system'
 import { matchesIgnore, progress } from './progress'
+import { boundsOf, refusedMessage, shapeReply, type RowBounds, type ShapedReply } from './reply-rows'
+import { NotJsonError, isBytes, readReply } from './reply-parse'
 
 export const TIMEOUT_MS = 30000
 export const SUCCESS_CODE = 1000
@@ -30,6 +32,49 @@ export interface ClientDeps {
 export interface ConsoleRequestConfig extends InternalAxiosRequestConfig {
   NProgress?: boolean
   proxy?: any
+  /** The most rows the caller takes from the reply; false: no bound. */
+  rows?: number | false
+  /** Set by the client: the reply is read as JSON by the client itself, within these bounds. */
+  rowBounds?: RowBounds
+}
+
+const NOT_JSON = '服务器返回的数据无效'
+/** An error reply larger than this is not read for its message. */
+const ERROR_BODY_BYTES = 64 * 1024
+
+/**
+ * The body of a reply the client reads itself, shaped by the request's row bounds: a page cut to
+ * its size (the rest dropped, with a log line), a list beyond its bound refused with a message.
+ */
+async function readBody(res: AxiosResponse): Promise<unknown> {
+  const config = res.config as ConsoleRequestConfig
+  const bounds = config.rowBounds ?? {}
+  const data: unknown = res.data
+  let shaped: ShapedReply
+  try {
+    if (isBytes(data)) shaped = await readReply(data, bounds)
+    else if (typeof data === 'string') shaped = shapeReply(JSON.parse(data), bounds)
+    else shaped = shapeReply(data, bounds)
+  } catch (err) {
+    if (err instanceof NotJsonError || err instanceof SyntaxError) throw { message: NOT_JSON } satisfies RequestError
+    throw err
+  }
+  if (shaped.refused !== undefined) throw { message: refusedMessage(shaped.refused, bounds.list ?? 0) } satisfies RequestError
+  if (shaped.dropped) {
+    console.warn(`[request] ${config.url}: the reply holds ${shaped.dropped + (bounds.page ?? 0)} rows where ${bounds.page} were asked for; the rest is dropped`)
+  }
+  return shaped.body
+}
+
+/** The body of a failed reply the client reads itself, when it is small JSON; else nothing. */
+function errorBody(data: unknown): unknown {
+  if (!isBytes(data)) return data
+  if (data.byteLength === 0 || data.byteLength > ERROR_BODY_BYTES) return undefined
+  try {
+    return JSON.parse(new TextDecoder().decode(data))
+  } catch {
+    return undefined
+  }
 }
 
 export function createClient(deps: ClientDeps): AxiosInstance {
@@ -45,6 +90,13 @@ export function createClient(deps: ClientDeps): AxiosInstance {
     if (url && req.NProgress !== false && !matchesIgnore(url, deps.ignoreProgress())) progress.start()
 
     req.headers.set('language', deps.locale())
+
+    // JSON replies are read by the client, off the page's thread when they are large, and only as
+    // many rows as the caller can take come back.
+    if (!req.responseType || req.responseType === 'json') {
+      req.rowBounds = boundsOf(req.data, req.rows)
+      req.responseType = 'arraybuffer'
+    }
 
     // A request may suppress the token by setting "Authorization" to null.
     const suppressed = req.headers.has('Authorization') && req.headers.get('Authorization') === null
@@ -100,23 +152,26 @@ export function createClient(deps: ClientDeps): AxiosInstance {
   })
 
   http.interceptors.response.use(
-    (res: AxiosResponse) => {
+    async (res: AxiosResponse) => {
       progress.done()
-      const body = res.data
-      if (body === undefined || body === null || body === '') return res as any
-      if (typeof body === 'string') {
-        // A page that was not JSON (for example an HTML page from a wrong address).
+      const raw = res.data
+      if (raw === undefined || raw === null || raw === '' || (isBytes(raw) && raw.byteLength === 0)) return res as any
+      const readsJson = !!(res.config as ConsoleRequestConfig).rowBounds
+      if (!readsJson && typeof raw === 'string') {
         const rt = res.config.responseType
-        if (rt === 'text' || rt === 'document') return body
-        return Promise.reject({ message: '服务器返回的数据无效' } satisfies RequestError)
+        if (rt === 'text' || rt === 'document') return raw
+        return Promise.reject({ message: NOT_JSON } satisfies RequestError)
       }
-      if (typeof body !== 'object' || !('code' in body) || body.code === 0) return body
+      // A page that is not JSON (for example an HTML page from a wrong address) fails here.
+      const body: any = readsJson ? await readBody(res) : raw
+      if (!body || typeof body !== 'object' || !('code' in body) || body.code === 0) return body
       if (body.code === SUCCESS_CODE) return body.data
       return Promise.reject({ code: body.code, message: body.message } satisfies RequestError)
     },
     (error: AxiosError<any>) => {
       progress.done()
       const res = error.response
+      if (res && (res.config as ConsoleRequestConfig | undefined)?.rowBounds) res.data = errorBody(res.data)
       if (res) {
         switch (res.status) {
           case 401:

@@ -36,6 +36,17 @@ describe('tree builder', () => {
     expect(flattenTree(tree)).toHaveLength(5)
   })
 
+  it('builds and walks a chain deeper than the call stack, and a cycle closing it', () => {
+    const depth = 100000
+    const chain = Array.from({ length: depth }, (_, i) => ({ id: i + 1, parentId: i }))
+    const tree = buildTree(chain)
+    expect(tree).toHaveLength(1)
+    const flat = flattenTree(tree)
+    expect(flat.map((n) => n.id)).toEqual(chain.map((n) => n.id))
+    chain[0].parentId = depth
+    expect(flattenTree(buildTree(chain))).toHaveLength(depth)
+  })
+
   it('uses the records themselves as nodes, so callers may keep references', () => {
     const parent = { id: 1, name: 'p' }
     const child = { id: 2, parentId: 1 }

@@ -62,11 +62,16 @@ export function buildTree<T extends TreeRecord>(list: readonly T[], options: Tre
   }
 
   // Records caught in a parent cycle are reachable from no root: lift the first one of each cycle.
+  // (Walked with a list, not by recursion: a server's chain of records may be deeper than the stack.)
   const reached = new Set<T>()
-  const mark = (e: T) => {
-    if (reached.has(e)) return
-    reached.add(e)
-    for (const c of e[childrenKey] as T[]) mark(c)
+  const mark = (start: T) => {
+    const todo = [start]
+    while (todo.length) {
+      const e = todo.pop()!
+      if (reached.has(e)) continue
+      reached.add(e)
+      for (const c of e[childrenKey] as T[]) todo.push(c)
+    }
   }
   roots.forEach(mark)
   for (const e of sorted) {
@@ -90,12 +95,13 @@ export function buildTree<T extends TreeRecord>(list: readonly T[], options: Tre
 /** Every node of a tree, depth first, parents before their children. */
 export function flattenTree<T extends TreeRecord>(tree: readonly T[], childrenKey = 'children'): T[] {
   const out: T[] = []
-  const walk = (nodes: readonly T[]) => {
-    for (const n of nodes ?? []) {
-      out.push(n)
-      if (Array.isArray(n[childrenKey])) walk(n[childrenKey])
-    }
+  // Next nodes to visit, last first, so that the order is depth first without recursion.
+  const todo: T[] = [...(tree ?? [])].reverse()
+  while (todo.length) {
+    const n = todo.pop()!
+    out.push(n)
+    const children = n?.[childrenKey]
+    if (Array.isArray(children)) for (let i = children.length - 1; i >= 0; i--) todo.push(children[i])
   }
-  walk(tree)
   return out
 }

@@ -12,7 +12,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url'
 import { catalogue } from './catalogue.mjs'
 import auth, { issueTokens, tokenValid } from './auth.mjs'
 import { STANDARD_OPERATIONS, crudOperation, seedRecords } from './crud.mjs'
-import { fail, unwrap } from './reply.mjs'
+import { JSON_TEXT, fail, oversized, unwrap } from './reply.mjs'
 import { loopbackControls } from './loopback.mjs'
 
 export { USER } from './auth.mjs'
@@ -55,7 +55,7 @@ export function createFixtureServer() {
     const records = Object.fromEntries(catalogue.services.map((s) => [s.namespace, seedRecords(s)]))
     const familyState = Object.fromEntries(families.list.map((f) => [f.name, f.state ? f.state() : {}]))
     for (const f of families.list) f.seed?.(records, familyState[f.name])
-    state = { journal: [], fail: {}, latency: {}, records, families: familyState }
+    state = { journal: [], fail: {}, latency: {}, oversize: {}, records, families: familyState }
   }
   reset()
 
@@ -85,7 +85,8 @@ export function createFixtureServer() {
   }
 
   function send(res, status, body, headers = {}) {
-    const text = typeof body === 'string' ? body : JSON.stringify(body)
+    const json = body?.[JSON_TEXT]
+    const text = json ?? (typeof body === 'string' ? body : JSON.stringify(body))
     res.writeHead(status, {
       ...CORS_HEADERS,
       'Content-Type': typeof body === 'string' ? 'text/html; charset=utf-8' : 'application/json; charset=utf-8',
@@ -104,6 +105,7 @@ export function createFixtureServer() {
       case '/__fixture/switch':
         if (body.fail) Object.assign(state.fail, body.fail)
         if (body.latency) Object.assign(state.latency, body.latency)
+        if (body.oversize) Object.assign(state.oversize, body.oversize)
         for (const f of families.list) f.switch?.(state.families[f.name], body)
         return send(res, 200, { ok: true })
       case '/__fixture/records':
@@ -166,6 +168,7 @@ export function createFixtureServer() {
         let answer
         try {
           answer = operate(key, underBase, req, body, query, raw)
+          if (state.oversize[key] && answer[0] === 200) answer = [200, oversized(answer[1], state.oversize[key])]
         } catch (err) {
           // A broken family handler fails its request, never the server (or the test worker).
           answer = [500, fail(`fixture handler for ${key} failed: ${err?.message ?? err}`)]
@@ -177,6 +180,10 @@ export function createFixtureServer() {
       else respond()
     })
   })
+
+  // Idle connections stay open longer than a client keeps them (a client reusing one the server
+  // has just closed gets a reset): a long reply can hold the process up past the usual 5 s.
+  server.keepAliveTimeout = 65000
 
   return {
     server,

@@ -93,6 +93,22 @@ describe('fixture server', () => {
     await call('/zorvik/admin/base/sys/user/list', { token, body: {} })
     expect(Date.now() - t0).toBeGreaterThanOrEqual(140)
   })
+  it('the oversize switch answers a page or a list with that many rows, whatever was asked for', async () => {
+    const { token } = fx.issueTokens()
+    await call('/__fixture/switch', {
+      body: { oversize: { 'admin/base/sys/user/page': 1000, 'admin/base/sys/user/list': 500, 'admin/base/comm/person': 10 } },
+    })
+    const page = (await call('/zorvik/admin/base/sys/user/page', { token, body: { page: 1, size: 20 } })).json.data
+    expect(page.list).toHaveLength(1000)
+    expect(page.pagination).toMatchObject({ page: 1, size: 20 })
+    expect(new Set(page.list.map((r: any) => r.id)).size).toBe(1000)
+    const list = (await call('/zorvik/admin/base/sys/user/list', { token, body: {} })).json.data
+    expect(list).toHaveLength(500)
+    expect(list[499]).toMatchObject({ username: expect.any(String) })
+    // A reply without rows stays as it is.
+    expect((await call('/zorvik/admin/base/comm/person', { token })).json.data.name).toBe('demo_zhCN_enUS')
+  })
+
   it('serves without a token exactly the operations the catalogue marks token-free', async () => {
     const open = catalogue.services.flatMap((s) => [...s.operations].filter(([, op]) => op.ignoreToken).map(([name]) => `${s.namespace}/${name}`))
     expect(open).toEqual(expect.arrayContaining(['admin/base/sys/menu/import', 'admin/monitor/report/upload', 'admin/plugin/info/install']))

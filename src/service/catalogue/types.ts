@@ -117,14 +117,14 @@ export interface StandardCalls<Row, PageRow> {
   update(data: Partial<Row> & { id: Id }): Promise<unknown>
   delete(data: { ids: Id[]; [field: string]: unknown }): Promise<unknown>
   info(params: { id: Id }): Promise<Row>
-  list(data?: ListQuery<Row>): Promise<Row[]>
-  page(data?: PageQuery<Row>): Promise<PageResult<PageRow>>
+  list(data?: ListQuery<Row>, options?: CallOptions): Promise<Row[]>
+  page(data?: PageQuery<Row>, options?: CallOptions): Promise<PageResult<PageRow>>
 }
 
 /** An operation of the tree: a function of the payload, carrying its operation record's fields. */
 export type Operation<Call> = Call & OperationRecord
 
-type FurtherCall<Op> = Op extends FurtherOp<infer R, infer P> ? (payload?: P) => Promise<R> : never
+type FurtherCall<Op> = Op extends FurtherOp<infer R, infer P> ? (payload?: P, options?: CallOptions) => Promise<R> : never
 
 export interface RequestOptions {
   url?: string
@@ -139,7 +139,13 @@ export interface RequestOptions {
   NProgress?: boolean
   responseType?: 'json' | 'text' | 'blob' | 'arraybuffer' | 'document'
   timeout?: number
+  /** The most rows the caller takes from the reply (its page, or the list it is); false: no bound.
+   * By default a page takes the size it asked for and a list at most the client's list bound. */
+  rows?: number | false
 }
+
+/** Options of a call of the service tree beside its payload. */
+export type CallOptions = Pick<RequestOptions, 'rows'>
 
 /** What every service of the tree has besides its operations. */
 export interface ServiceBase<Key extends string = string> {

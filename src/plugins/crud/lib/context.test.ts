@@ -141,6 +141,34 @@ describe('CRUD context', () => {
     expect(createCrud({ options: { service: fakeService() } }).getPermission('delete')).toBe(true)
   })
 
+  it.each([
+    ['a page', (n: number) => ({ list: Array.from({ length: n }, (_, i) => ({ id: i })), pagination: { page: 1, size: 10, total: n } })],
+    ['a plain list', (n: number) => Array.from({ length: n }, (_, i) => ({ id: i }))],
+  ])('draws %s far larger than asked for only to its size, with a log line', async (_name, reply) => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {})
+    const page = vi.fn(async (): Promise<unknown> => reply(100000))
+    const service = fakeService([], { page })
+    const crud = createCrud({ options: { service } })
+    const shown = await crud.refresh({ size: 10 })
+    expect(shown?.list).toHaveLength(10)
+    expect(shown?.list[9]).toEqual({ id: 9 })
+    expect(warn).toHaveBeenCalledWith(expect.stringContaining('100000 rows where 10 were asked for'))
+    warn.mockClear()
+    page.mockResolvedValueOnce(reply(10))
+    expect((await crud.refresh())?.list).toHaveLength(10)
+    expect(warn).not.toHaveBeenCalled()
+  })
+
+  it('grants a name outside the six defaults unless the service or the page set it', () => {
+    const service = { ...fakeService(), _permission: { restore: false, publish: true } }
+    const crud = createCrud({ options: { service, permission: { export: false } } })
+    expect(crud.getPermission('restore')).toBe(false)
+    expect(crud.getPermission('publish')).toBe(true)
+    expect(crud.getPermission('export')).toBe(false)
+    expect(crud.getPermission('sync')).toBe(true)
+    expect(createCrud({ options: { service: fakeService() } }).getPermission('restore')).toBe(true)
+  })
+
   it('takes over the operations of a class-based service, bound to it', async () => {
     class Service {
       namespace = 'admin/x'

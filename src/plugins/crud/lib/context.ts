@@ -71,6 +71,20 @@ export function handled<T>(p: Promise<T>): Promise<T> {
 
 let seq = 0
 
+/**
+ * A page reply drawn at most to the size asked for: a server that answers with more (faulty or
+ * hostile) would otherwise have the table draw them all. The rest is dropped, with a log line.
+ */
+export function withinPage(reply: unknown, size: unknown): unknown {
+  const max = Number(size)
+  if (!Number.isInteger(max) || max < 0) return reply
+  const record = reply && typeof reply === 'object' && !Array.isArray(reply) ? (reply as Record<string, any>) : undefined
+  const list = Array.isArray(reply) ? reply : record?.list
+  if (!Array.isArray(list) || list.length <= max) return reply
+  console.warn(`[cl-crud] the page holds ${list.length} rows where ${max} were asked for; the rest is dropped`)
+  return Array.isArray(reply) ? reply.slice(0, max) : { ...record, list: list.slice(0, max) }
+}
+
 export function createCrud(init: { name?: string; routePath?: string; options?: CrudPageOptions } = {}): CrudContext {
   const options = init.options ?? {}
   const defaults = contextDefaults()
@@ -144,7 +158,7 @@ export function createCrud(init: { name?: string; routePath?: string; options?: 
             const op = crud.service[crud.dict.api.page]
             if (typeof op !== 'function') throw new Error(`The service has no "${crud.dict.api.page}" operation`)
             const reply = await op(params)
-            return render(reply)
+            return render(withinPage(reply, params[crud.dict.pagination.size]))
           } catch (err) {
             const wasCurrent = current()
             fail(err)
@@ -234,7 +248,9 @@ export function createCrud(init: { name?: string; routePath?: string; options?: 
     rowEdit: (row: any) => proxy('edit', [row]),
     rowAppend: (data?: Record<string, any>) => proxy('append', [data]),
     rowClose: () => proxy('close'),
-    getPermission: (key: string) => Boolean(crud.permission[key]),
+    // A name nobody set (an operation the catalogue does not list for the service) is granted
+    // here; the server still refuses what the user may not do.
+    getPermission: (key: string) => (Object.prototype.hasOwnProperty.call(crud.permission, key) ? Boolean(crud.permission[key]) : true),
     paramsReplace: (params: Params) => paramsReplace(params, crud.dict),
     getParams: () => crud.params,
     setParams: (params: Params) => merge(crud.params, params),

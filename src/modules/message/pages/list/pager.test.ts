@@ -111,6 +111,16 @@ describe('notification request', () => {
     expect(out).toEqual({ ok: true, list: [{ title: 'a' }], total: 1 })
   })
 
+  it('takes no more messages than the page asked for, with a log line', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {})
+    const list = Array.from({ length: 100000 }, (_, i) => ({ title: `t${i}` }))
+    const send = vi.fn(async () => new Response(JSON.stringify({ data: { list, pagination: { total: 100000 } } })))
+    const out = await fetchNotices('http://a.test/x', { change: 1, page: 1, size: 10 }, send as typeof fetch)
+    expect(out).toEqual({ ok: true, list: list.slice(0, 10), total: 100000 })
+    expect(warn).toHaveBeenCalledWith(expect.stringContaining('100000 messages where 10 were asked for'))
+    warn.mockRestore()
+  })
+
   it.each([
     ['no connection', () => Promise.reject(new TypeError('Failed to fetch')), { ok: false }],
     ['a page that is not JSON', async () => new Response('<html>down</html>'), { ok: false }],

@@ -19,7 +19,10 @@ export async function fetchNotices(url: string, query: NoticeQuery, send: typeof
     const data = reply && typeof reply === 'object' ? (reply as { data?: unknown }).data : undefined
     if (!data || typeof data !== 'object') return { ok: false }
     const { list, pagination } = data as { list?: unknown; pagination?: { total?: unknown } }
-    return { ok: true, list: Array.isArray(list) ? list : [], total: pagination && typeof pagination === 'object' ? pagination.total : undefined }
+    // A server answering more than the page asked for: the rest is not drawn.
+    const rows = Array.isArray(list) ? list : []
+    if (rows.length > query.size) console.warn(`[message] the page holds ${rows.length} messages where ${query.size} were asked for; the rest is dropped`)
+    return { ok: true, list: rows.slice(0, query.size), total: pagination && typeof pagination === 'object' ? pagination.total : undefined }
   } catch {
     return { ok: false }
   }
