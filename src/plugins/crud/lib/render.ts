@@ -61,7 +61,7 @@ export function readValue<T = any>(v: unknown, ...args: any[]): T {
   return v as T
 }
 
-function isComponentDefinition(v: any): boolean {
+export function isComponentDefinition(v: any): boolean {
   return !!v && typeof v === 'object' && (typeof v.setup === 'function' || typeof v.render === 'function' || '__name' in v)
 }
 
