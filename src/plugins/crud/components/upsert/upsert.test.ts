@@ -227,7 +227,7 @@ describe('cl-upsert', () => {
 
       button('保存')!.click()
       await settle(8)
-      const sent = JSON.parse(JSON.stringify(service[op].mock.calls[0][0]))
+      const sent = JSON.parse(JSON.stringify((service as any)[op].mock.calls[0][0]))
       expect(sent).toMatchObject({
         name: 'Ada',
         startTime: '2026-01-01 00:00:00',
