@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest'
-import { bindData, decodeFiles, encodeFiles, submitData } from './param'
+import { mount } from '@vue/test-utils'
+import ClUpload from '/#/upload/components/upload/index.vue'
+import { bindData, decodeFiles, encodeFiles, paramItems, submitData } from './param'
 
 const opened = (record: Record<string, any>) => {
   const form = { ...record }
@@ -34,5 +36,13 @@ describe('parameter data fields', () => {
     expect(decodeFiles('')).toEqual([])
     expect(decodeFiles(null)).toEqual([])
     expect(encodeFiles('https://a.test/one.png')).toBe('["https://a.test/one.png"]')
+  })
+
+  it('the file field takes at most the upload\'s default of nine files', () => {
+    const field = paramItems().find((i) => i.prop === 'data_2')!
+    const files = (n: number) => Array.from({ length: n }, (_, i) => `https://a.test/${i}.pdf`)
+    const upload = (n: number) => mount(ClUpload, { props: { ...(field.component as any).props, modelValue: files(n) } }).vm as any
+    expect(upload(8).isAdd).toBe(true)
+    expect(upload(9).isAdd).toBe(false)
   })
 })
