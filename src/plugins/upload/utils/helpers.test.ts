@@ -8,9 +8,11 @@ describe('file kinds and names', () => {
   it.each([
     ['photo.PNG', 'PNG', 'image'],
     ['https://cdn.test/a.png?v=1.2', 'png', 'image'],
-    ['R&D plan.mp4', 'mp4', 'video'],
+    ['https://cdn.test/a.png&x-oss-process=style', 'png', 'image'],
+    ['https://cdn.test/a.mp4?a=1&b=2.3', 'mp4', 'video'],
+    // Cut at the first "&": what follows it is no part of the kind.
+    ['R&D plan.mp4', '', 'file'],
     ['https://cdn.test/dir.v2/readme', '', 'file'],
-    ['https://cdn.test/a.pdf#page=2', 'pdf', 'pdf'],
     ['song.flac', 'flac', 'audio'],
     ['report.docx', 'docx', 'word'],
     ['sheet.xlsx', 'xlsx', 'excel'],

@@ -23,16 +23,17 @@ export const FILE_KINDS: FileKind[] = [
 
 const FALLBACK = FILE_KINDS[FILE_KINDS.length - 1]
 
-/** The last path segment of a name or address, without its query or fragment. An "&" is part of
- * the name: only "?" starts a query. */
+/** The last path segment of a name or address, without its query or fragment (for display). */
 export function baseName(path: string): string {
   const bare = String(path ?? '').split(/[?#]/)[0]
   return bare.slice(bare.lastIndexOf('/') + 1)
 }
 
-/** The text after the last "." of the file's own name ("a.png?v=1.2" gives "png"); "" when none. */
+/** The text after the last "." of a name or address cut at its first "?" or "&" ("a.png?v=1.2" and
+ * "a.png&v=1" give "png"; a "." in a folder does not count); "" when none. */
 export function fileExtension(path: string): string {
-  const name = baseName(path)
+  const bare = String(path ?? '').split(/[?&]/)[0]
+  const name = bare.slice(bare.lastIndexOf('/') + 1)
   const dot = name.lastIndexOf('.')
   return dot < 0 ? '' : name.slice(dot + 1)
 }
