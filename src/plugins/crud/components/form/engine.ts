@@ -131,7 +131,9 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
         runHooks(item.hook, 'bind', prop, form, memo)
       }
       if (item.required) {
-        item.rules = { required: true, message: label.nonEmpty.replace('{label}', String(item.label ?? '')) }
+        // Checked when the value changes and on submit, not when the field loses the focus: a form
+        // gives its first field the focus, and leaving it untouched is no mistake yet.
+        item.rules = { required: true, trigger: 'change', message: label.nonEmpty.replace('{label}', String(item.label ?? '')) }
       }
     })
   }
