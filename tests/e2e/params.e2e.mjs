@@ -138,10 +138,9 @@ export const tests = [
       ])
       const failed = item(files, '数据').locator('.cl-upload-item.is-error')
       await failed.locator('.cl-upload-item__error.is-bar:has-text("存储空间已满")').waitFor()
-      await waitFor(async () => (await item(files, '数据').locator('.cl-upload-item__actions').count()) === 3, { what: 'the other two uploads' })
+      await waitFor(async () => (await item(files, '数据').locator('.cl-upload-item__actions').count()) === 2, { what: 'the other two uploads' })
 
-      await failed.hover()
-      await failed.locator('.cl-upload-item__action.is-remove').click()
+      await failed.locator('.cl-upload-item__close').click()
       await waitFor(async () => (await item(files, '数据').locator('.cl-upload-item').count()) === 2, { what: 'the failed tile gone' })
       const sent = await submitForm(files, { fixture: ctx.fixture, op: `${NS}/add` })
       const addresses = JSON.parse(sent.body.data)

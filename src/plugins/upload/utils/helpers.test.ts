@@ -37,6 +37,14 @@ describe('file kinds and names', () => {
     ['dir_x/plain.txt', 'plain'],
     ['noext', 'noext'],
     ['a_b_c', 'b_c'],
+    // A file's own name keeps "?", "&" and "#"; an address loses its query and fragment.
+    ['what?a&b#c.pdf', 'what?a&b#c'],
+    ['https://cdn.test/0f3a_a.png?x=1#top', 'a'],
+    // Direction overrides and invisible characters are not shown.
+    ['\u202Egnp.exe', 'gnp'],
+    ['https://cdn.test/0f3a_%E2%80%AEfdp.exe', 'fdp'],
+    ['in\u200Bvoice\u2066.txt', 'invoice'],
+    ['<img src=x onerror=alert(1)>.png', '<img src=x onerror=alert(1)>'],
   ])('display name of %s is %s', (path, name) => {
     expect(fileDisplayName(path)).toBe(name)
   })

@@ -23,9 +23,11 @@ export const FILE_KINDS: FileKind[] = [
 
 const FALLBACK = FILE_KINDS[FILE_KINDS.length - 1]
 
-/** The last path segment of a name or address, without its query or fragment (for display). */
+/** The last path segment of a name or address; an address (with a scheme) loses its query and
+ * fragment, a file's own name keeps every character. */
 export function baseName(path: string): string {
-  const bare = String(path ?? '').split(/[?#]/)[0]
+  const text = String(path ?? '')
+  const bare = /^[a-z][a-z0-9+.-]*:/i.test(text) ? text.split(/[?#]/)[0] : text
   return bare.slice(bare.lastIndexOf('/') + 1)
 }
 
@@ -49,6 +51,10 @@ export function kindOfType(type: string | undefined, rules: FileKind[] = FILE_KI
   return rules.find((k) => k.type === type) || rules[rules.length - 1] || FALLBACK
 }
 
+// Direction overrides and invisible characters: in a shown name they would hide or reorder what
+// the name really says ("\u202Egnp.exe" reads as an "exe.png").
+const HIDDEN = /[\u200B-\u200F\u202A-\u202E\u2060-\u2064\u2066-\u2069\uFEFF]/g
+
 function decoded(text: string): string {
   try {
     return decodeURIComponent(text)
@@ -60,7 +66,7 @@ function decoded(text: string): string {
 /** What a tile calls the file: the name after its first "_" (stored names lead with the file id),
  * without directory and extension. */
 export function fileDisplayName(path: string): string {
-  const name = decoded(baseName(path))
+  const name = decoded(baseName(path)).replace(HIDDEN, '')
   const underscore = name.indexOf('_')
   const own = underscore < 0 ? name : name.slice(underscore + 1)
   const dot = own.lastIndexOf('.')

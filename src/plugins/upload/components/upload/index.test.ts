@@ -137,9 +137,9 @@ describe('cl-upload', { timeout: 30_000 }, () => {
 
     const failed = w.findAll('.cl-upload-item')[1]
     expect(failed.find('.cl-upload-item__error').text()).toBe('403 Access Denied')
-    // Nothing to preview or copy yet: only the removal.
-    expect(failed.findAll('.cl-upload-item__action').map((a) => a.classes())).toEqual([expect.arrayContaining(['is-remove'])])
-    await failed.find('.cl-upload-item__action.is-remove').trigger('click')
+    // Nothing to preview or copy yet: only the corner mark that removes it.
+    expect(failed.findAll('.cl-upload-item__action')).toHaveLength(0)
+    await failed.find('.cl-upload-item__close').trigger('click')
     await flushPromises()
     expect(w.findAll('.cl-upload-item')).toHaveLength(2)
     expect(w.emitted('update:modelValue')).toEqual([[['https://cdn.test/a.png', 'https://cdn.test/c.png']]])
