@@ -3,7 +3,7 @@
 import { t } from '/#/i18n'
 import { useCrudConfig, type FormItem } from '/#/crud'
 import EveryInput from '../components/every-input/index.vue'
-import { everyValidator } from '../components/every-input/range'
+import { EVERY_MAX, EVERY_MIN, everyValidator } from '../components/every-input/range'
 
 export interface TaskRecord {
   id: number
@@ -58,9 +58,6 @@ export function taskPayload(values: Record<string, any>): Record<string, any> {
   return out
 }
 
-export const EVERY_MIN = 1
-export const EVERY_MAX = 100000000
-
 /** The task form's items; `stored` is the interval (seconds) the form opens with, which may stand
  * even when it lies outside the input's range. */
 export function taskFormItems(stored?: unknown): FormItem[] {
@@ -81,10 +78,10 @@ export function taskFormItems(stored?: unknown): FormItem[] {
       label: everyLabel,
       rules: [
         { required: true, message: useCrudConfig().dict.label.nonEmpty.replace('{label}', everyLabel) },
-        { validator: everyValidator(stored, EVERY_MIN, EVERY_MAX, t('间隔不在 {min} 到 {max} 秒之间', { min: EVERY_MIN, max: EVERY_MAX })) },
+        { validator: everyValidator(stored, EVERY_MIN, EVERY_MAX, t('间隔不在 1 到 100000000 秒之间')) },
       ],
       hidden: (form) => !isInterval(form),
-      component: { name: 'task-every-input', vm: EveryInput, props: { min: EVERY_MIN, max: EVERY_MAX } },
+      component: { name: 'task-every-input', vm: EveryInput },
     },
     { prop: 'service', label: 'service', component: { name: 'el-input', props: { placeholder: 'taskDemoService.test([1, 2])' } } },
     {

@@ -1,5 +1,9 @@
 // The interval's range in the form, and the rule that lets a stored value outside it stand.
 
+/** The interval the form takes, in seconds. */
+export const EVERY_MIN = 1
+export const EVERY_MAX = 100000000
+
 /** A number outside [min, max]; empty values are not (the required rule speaks for those). */
 export function outsideRange(value: unknown, min: number, max: number): boolean {
   return typeof value === 'number' && Number.isFinite(value) && (value < min || value > max)
