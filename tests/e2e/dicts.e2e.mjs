@@ -107,4 +107,39 @@ export const tests = [
       await waitFor(async () => (await page.locator('.cl-crud .el-tag:has-text("商城")').count()) > 0, { what: 'the label 商城 in the report tags' })
     },
   },
+  {
+    name: 'dicts: every item with children opens, and the item form offers nested items as parents and names a nested parent',
+    async run(ctx) {
+      const { page } = await openDicts(ctx)
+      // A third level: 小游戏 below 小程序 below 应用.
+      const seeded = await ctx.fixture.records(ITEMS)
+      await ctx.fixture.setRecords({ [ITEMS]: [...seeded, { id: 60, typeId: 1, name: '小游戏', value: 'game', orderNum: 1, parentId: 3 }] })
+      await requestOf(ctx.fixture, `${ITEMS}/list`, () => page.locator('.cl-crud .cl-row button:has-text("刷新")').click())
+
+      const open = async (name, count) => {
+        await page.locator(`.cl-crud .el-table__body-wrapper .el-table__row:has-text("${name}") td`).nth(1).dispatchEvent('click')
+        await waitFor(async () => (await itemNames(page)).length === count, { what: `the children of ${name}` })
+      }
+      await open('应用', 5)
+      await open('小程序', 6)
+      assert.deepEqual(await itemNames(page), ['网站', '应用', '  桌面', '  小程序', '    小游戏', '后台'])
+
+      await page.locator('.cl-crud .el-table__row:has-text("小游戏") .cl-table__op button:has-text("编辑")').click()
+      const dialog = formDialog(page)
+      await dialog.waitFor()
+      const parent = dialog.locator('.el-form-item:has-text("上级节点") .el-select')
+      await waitFor(async () => (await parent.innerText()).trim() === '小程序', { what: 'the parent shown by its name' })
+
+      // Every item is offered, nested ones included; the edited one cannot be its own parent.
+      await parent.click()
+      const tree = page.locator('.el-tree-select__popper:visible .el-tree')
+      await tree.waitFor()
+      const nodes = await tree.locator('.el-tree-node__content').evaluateAll((list) =>
+        list.map((n) => [n.textContent.trim(), n.parentElement.classList.contains('is-disabled') || !!n.querySelector('.is-disabled')]),
+      )
+      assert.deepEqual(nodes.map((n) => n[0]), ['网站', '应用', '桌面', '小程序', '小游戏', '后台'])
+      assert.deepEqual(nodes.filter((n) => n[1]).map((n) => n[0]), ['小游戏'])
+    },
+  },
 ]
+

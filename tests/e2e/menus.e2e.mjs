@@ -58,6 +58,38 @@ export const tests = [
     },
   },
   {
+    name: 'the name\'s message shows only once the name was touched or the form submitted',
+    async run(ctx) {
+      const { page } = await openAdmin(ctx, '/sys/menu')
+      await crudRows(page)
+      const dialog = await openForm(page, '新增')
+      const name = formItem(dialog, '节点名称')
+      const message = name.locator('.el-form-item__error')
+      // The name has the focus; choosing the type leaves it untouched and shows no message.
+      await waitFor(async () => (await name.locator('input').evaluate((i) => i === document.activeElement)), { what: 'the focus on the name' })
+      await formItem(dialog, '节点类型').locator('label:has-text("菜单")').click()
+      await formItem(dialog, '节点路由').waitFor()
+      await formItem(dialog, '节点类型').locator('label:has-text("目录")').click()
+      await formItem(dialog, '节点路由').waitFor({ state: 'detached' })
+      assert.equal(await message.count(), 0, 'no message before the name is touched')
+
+      // Typed and cleared: the message shows.
+      await name.locator('input').fill('x')
+      await name.locator('input').fill('')
+      await message.waitFor()
+      assert.equal((await message.textContent()).trim(), '节点名称不能为空')
+      await name.locator('input').fill('新目录')
+      await message.waitFor({ state: 'detached' })
+
+      // A fresh form submitted empty shows it too.
+      await dialog.locator('.cl-dialog__control.is-close').click()
+      await dialog.waitFor({ state: 'hidden' })
+      const again = await openForm(page, '新增')
+      await again.locator('.cl-form__footer button:has-text("保存")').click()
+      await formItem(again, '节点名称').locator('.el-form-item__error:has-text("节点名称不能为空")').waitFor()
+    },
+  },
+  {
     name: 'a root record goes with a null parent',
     async run(ctx) {
       const { page } = await openAdmin(ctx, '/sys/menu')

@@ -118,4 +118,34 @@ export const tests = [
       assert.equal(updated.body.data, '纯文本')
     },
   },
+  {
+    name: 'params: a file whose upload failed is removed from its tile, and the files that arrived are saved',
+    async run(ctx) {
+      const { page } = await openParams(ctx)
+      // The server refuses the upload of one file.
+      await page.route('**/admin/base/comm/upload', (route) =>
+        (route.request().postDataBuffer() ?? Buffer.alloc(0)).includes('bad.txt')
+          ? route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ code: 1001, message: '存储空间已满' }) })
+          : route.continue(),
+      )
+      const files = await openForm(page, '新增')
+      await fillForm(files, { 名称: '附件', keyName: 'files' })
+      await chooseType(files, '文件')
+      await item(files, '数据').locator('input.el-upload__input').setInputFiles([
+        { name: 'a.txt', mimeType: 'text/plain', buffer: Buffer.from('a') },
+        { name: 'bad.txt', mimeType: 'text/plain', buffer: Buffer.from('b') },
+        { name: 'c.txt', mimeType: 'text/plain', buffer: Buffer.from('c') },
+      ])
+      const failed = item(files, '数据').locator('.cl-upload-item.is-error')
+      await failed.locator('.cl-upload-item__error.is-bar:has-text("存储空间已满")').waitFor()
+      await waitFor(async () => (await item(files, '数据').locator('.cl-upload-item__actions').count()) === 2, { what: 'the other two uploads' })
+
+      await failed.locator('.cl-upload-item__close').click()
+      await waitFor(async () => (await item(files, '数据').locator('.cl-upload-item').count()) === 2, { what: 'the failed tile gone' })
+      const sent = await submitForm(files, { fixture: ctx.fixture, op: `${NS}/add` })
+      const addresses = JSON.parse(sent.body.data)
+      assert.deepEqual(addresses.map((a) => decodeURIComponent(a).replace(/^.*_/, '')), ['a.txt', 'c.txt'])
+    },
+  },
 ]
+

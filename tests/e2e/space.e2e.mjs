@@ -165,4 +165,34 @@ export const tests = [
       assert.equal(await shown.getAttribute('src'), stored)
     },
   },
+  {
+    name: 'the picker\'s own list of chosen files can be reordered by dragging',
+    async run(ctx) {
+      const { fixture } = ctx
+      await fixture.switches({
+        perms: PERMS,
+        menus: [{ id: 1, parentId: null, name: '上传示例', router: '/demo/plugins', type: 1, orderNum: 1, isShow: true, viewPath: 'modules/demo/views/plugin-demos.vue' }],
+      })
+      const { page } = await openSignedIn(ctx, '/demo/plugins?plugin=upload')
+      const picker = page.locator('.demo-upload-space__pictures')
+      await picker.locator('.cl-upload-space__trigger button').click()
+      const dialog = page.locator('.cl-upload-space__dialog:visible')
+      await dialog.waitFor()
+      const files = dialog.locator('.cl-upload-space-inner__file')
+      await waitFor(async () => (await files.count()) === 3, { what: 'the files in the picker' })
+      await files.nth(0).click({ position: { x: 20, y: 60 } })
+      await files.nth(1).click({ position: { x: 20, y: 60 } })
+      const chosen = [await files.nth(0).locator('img').getAttribute('src'), await files.nth(1).locator('img').getAttribute('src')]
+      await dialog.locator('.cl-upload-space__choose').click()
+      await dialog.waitFor({ state: 'hidden' })
+
+      const shown = () => picker.locator('.cl-upload-space__list img').evaluateAll((list) => list.map((i) => i.getAttribute('src')))
+      await waitFor(async () => (await shown()).length === 2, { what: 'the chosen files below the button' })
+      assert.deepEqual(await shown(), chosen)
+      const tiles = picker.locator('.cl-upload-space__list .cl-upload__tile')
+      await tiles.nth(1).dragTo(tiles.nth(0))
+      await waitFor(async () => JSON.stringify(await shown()) === JSON.stringify([...chosen].reverse()), { what: 'the list reordered' })
+    },
+  },
 ]
+

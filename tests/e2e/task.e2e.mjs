@@ -186,6 +186,22 @@ export const tests = [
     },
   },
   {
+    name: 'task page: an interval below one second is shown with a warning and kept when another field is saved',
+    async run(ctx) {
+      await ctx.fixture.setRecords({ [NS]: [{ id: 5, name: '心跳', taskType: 1, cron: null, every: 500, status: 1, type: 0, remark: null }] })
+      const { page } = await openTasks(ctx)
+      await card(page, '心跳').click()
+      const dialog = formDialog(page)
+      await dialog.waitFor()
+      assert.equal(await itemValue(dialog, '间隔(秒)'), '0.5')
+      await dialog.locator('.task-every-input__warning', { hasText: '间隔不在 1 到 100000000 秒之间' }).waitFor()
+      await fillItem(dialog, '名称', '心跳检测')
+      const saved = await submitForm(dialog, { fixture: ctx.fixture, op: `${NS}/update` })
+      assert.deepEqual({ name: saved.body.name, every: saved.body.every }, { name: '心跳检测', every: 500 })
+      await cardReads(page, '心跳检测', ['间隔0秒执行'])
+    },
+  },
+  {
     name: 'task page: stop, start, run once and delete ask where they should and send what the server expects',
     async run(ctx) {
       const { page } = await openTasks(ctx)

@@ -3,7 +3,8 @@
 // shown on the tile, the saved address read back from the store; a refusing store leaves its
 // error on the tile and the old avatar in what is saved.
 import assert from 'node:assert/strict'
-import { messageShown, openSignedIn, waitFor } from './lib/harness.mjs'
+import { defaultMenus } from '../fixture-server/server.mjs'
+import { fillForm, messageShown, openForm, openSignedIn, submitForm, waitFor } from './lib/harness.mjs'
 
 // A 4 x 4 blue picture.
 export const PICTURE = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEUlEQVR4nGNwmPcfjhiI4wAA+4Id0fSdj10AAAAASUVORK5CYII=', 'base64')
@@ -128,4 +129,59 @@ export const tests = [
       assert.deepEqual(Object.values(stores).flatMap((s) => s.journal), [])
     },
   },
+
+  {
+    name: 'hostile file names are shown as text, keep their keys in the store\'s folder, and a hostile stored address is refused',
+    async run(ctx) {
+      const PARAM = 'admin/base/sys/param'
+      const menus = [...defaultMenus(), { id: 20, parentId: 1, name: '参数配置', router: '/sys/param', type: 1, orderNum: 3, viewPath: 'modules/base/views/param/index.vue', isShow: true }]
+      await ctx.fixture.switches({ menus, perms: ['add', 'update', 'delete', 'info', 'page'].map((p) => `base:sys:param:${p}`) })
+      const { page } = await openSignedIn(ctx, '/sys/param')
+      await page.setViewportSize({ width: 1280, height: 720 })
+      // The server answers one upload with an address that is no http(s) address.
+      await page.route('**/admin/base/comm/upload', (route) =>
+        (route.request().postDataBuffer() ?? Buffer.alloc(0)).includes('evil.txt')
+          ? route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ code: 1000, data: 'javascript:window.__pwned=1', message: 'success' }) })
+          : route.continue(),
+      )
+      const dialog = await openForm(page, '新增')
+      await fillForm(dialog, { 名称: '附件', keyName: 'files' })
+      await dialog.locator('.el-form-item:has(.el-form-item__label:text-is("类型")) .el-radio:has-text("文件")').click()
+      const field = dialog.locator('.el-form-item:has(.el-form-item__label:text-is("数据"))')
+      const LONG = 'x'.repeat(240)
+      const names = ['../../etc/passwd', '<img src=x onerror=document.body.dataset.pwned=1>.png', `${LONG}.pdf`, '\u202Egnp.exe', 'a?b&c#d.txt', 'noextension', 'evil.txt']
+      const seeded = new Set((await cloudStores(ctx.fixture)).local.keys)
+      await field.locator('input.el-upload__input').setInputFiles(names.map((name) => ({ name, mimeType: 'text/plain', buffer: Buffer.from('x') })))
+
+      const tiles = field.locator('.cl-upload-item')
+      await waitFor(async () => (await field.locator('.cl-upload-item__actions').count()) === 6 && (await field.locator('.cl-upload-item.is-error').count()) === 1, {
+        what: 'six uploads done and one refused',
+      })
+      // Shown as text: the names (without directory, extension and direction overrides), no markup.
+      const shown = await tiles.locator('.cl-upload-item__name').allTextContents()
+      assert.deepEqual(shown, ['passwd', '<img src=x onerror=document.body.dataset.pwned=1>', LONG, 'gnp', 'a?b&c#d', 'noextension', 'evil'])
+      assert.equal(await page.locator('[onerror]').count(), 0)
+      assert.equal(await page.evaluate(() => document.body.dataset.pwned), undefined)
+      // The long name is cut on its tile; nothing reaches past the dialog.
+      const long = tiles.nth(2).locator('.cl-upload-item__name')
+      assert.ok(await long.evaluate((el) => el.scrollWidth > el.clientWidth), 'the long name is cut')
+      assert.equal(await dialog.evaluate((d) => Math.max(0, ...[...d.querySelectorAll('.cl-dialog__container .el-scrollbar__wrap')].map((w) => w.scrollWidth - w.clientWidth))), 0)
+
+      // The refused address never becomes a link or a value.
+      const refused = tiles.nth(6)
+      assert.equal((await refused.locator('.cl-upload-item__error.is-bar').textContent()).trim(), '文件上传失败')
+      assert.equal(await page.locator('a[href^="javascript:"], iframe[src^="javascript:"]').count(), 0)
+      await refused.locator('.cl-upload-item__close').click()
+
+      // Every key stayed in the store's folder: one name part, after the file id.
+      const keys = (await cloudStores(ctx.fixture)).local.keys.filter((k) => !seeded.has(k))
+      assert.equal(keys.length, 6)
+      for (const key of keys) assert.match(key, /^[0-9a-f]{32}_[^/\\]+$/, key)
+      const sent = await submitForm(dialog, { fixture: ctx.fixture, op: `${PARAM}/add` })
+      const addresses = JSON.parse(sent.body.data)
+      assert.equal(addresses.length, 6)
+      assert.ok(addresses.every((a) => /^http:\/\/127\.0\.0\.1:\d+\/uploads\//.test(a)), addresses.join(' '))
+    },
+  },
 ]
+

@@ -234,9 +234,12 @@ export const tests = [
       await notice.waitFor()
       assert.equal((await notice.locator('.el-message-box__title').textContent()).trim(), '删除成功')
       assert.equal((await notice.locator('.el-message-box__message').textContent()).trim(), '“研发部” 部门的用户已成功转移到 “总公司” 部门。')
-      await notice.locator('.el-message-box__btns button').first().click()
-
+      // While the notice is open, the tree and the table's title already show the department gone.
+      assert.deepEqual(await treeShape(page), [['总公司', ['市场部']]])
       await waitFor(async () => (await page.locator('.cl-view-group__title').textContent()).trim() === '用户列表（总公司）', { what: 'the first root selected again' })
+      assert.equal(await notice.isVisible(), true)
+      await notice.locator('.el-message-box__btns button').first().click()
+      await notice.waitFor({ state: 'hidden' })
       assert.deepEqual(await treeShape(page), [['总公司', ['市场部']]])
       const users = await ctx.fixture.records(USERS)
       assert.deepEqual(users.filter((u) => ['zhangsan', 'lisi'].includes(u.username)).map((u) => u.departmentId), [1, 1])

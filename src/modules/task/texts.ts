@@ -14,6 +14,7 @@ export default defineGroup('task', [
   ['编辑计划任务', 'Edit scheduled task', '編輯計劃任務'],
   ['时间间隔', 'Interval', '時間間隔'],
   ['间隔(秒)', 'Interval (seconds)', '間隔(秒)'],
+  ['间隔不在 1 到 100000000 秒之间', 'The interval is not between 1 and 100000000 seconds', '間隔不在 1 到 100000000 秒之間'],
   ['开始时间', 'Start time', '開始時間'],
   ['暂停', 'Pause', '暫停'],
   ['开始', 'Start', '開始'],

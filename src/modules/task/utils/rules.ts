@@ -1,7 +1,9 @@
 // The scheduled tasks' own rules: the interval in seconds on cards and in the form against the
 // milliseconds the server stores, what a save sends, and which commands a user is offered.
 import { t } from '/#/i18n'
-import type { FormItem } from '/#/crud'
+import { useCrudConfig, type FormItem } from '/#/crud'
+import EveryInput from '../components/every-input/index.vue'
+import { EVERY_MAX, EVERY_MIN, everyValidator } from '../components/every-input/range'
 
 export interface TaskRecord {
   id: number
@@ -56,9 +58,11 @@ export function taskPayload(values: Record<string, any>): Record<string, any> {
   return out
 }
 
-/** The task form's items. */
-export function taskFormItems(): FormItem[] {
+/** The task form's items; `stored` is the interval (seconds) the form opens with, which may stand
+ * even when it lies outside the input's range. */
+export function taskFormItems(stored?: unknown): FormItem[] {
   const cronOnly = (form: Record<string, any>) => isInterval(form)
+  const everyLabel = t('间隔(秒)')
   return [
     { prop: 'name', label: t('名称'), required: true, component: { name: 'el-input', props: { placeholder: '请输入名称' } } },
     {
@@ -71,10 +75,13 @@ export function taskFormItems(): FormItem[] {
     { prop: 'cron', label: 'cron', required: true, hidden: cronOnly, component: { name: 'el-input', props: { placeholder: '* * * * * *' } } },
     {
       prop: 'every',
-      label: t('间隔(秒)'),
-      required: true,
+      label: everyLabel,
+      rules: [
+        { required: true, message: useCrudConfig().dict.label.nonEmpty.replace('{label}', everyLabel) },
+        { validator: everyValidator(stored, EVERY_MIN, EVERY_MAX, t('间隔不在 1 到 100000000 秒之间')) },
+      ],
       hidden: (form) => !isInterval(form),
-      component: { name: 'el-input-number', props: { min: 1, max: 100000000 } },
+      component: { name: 'task-every-input', vm: EveryInput },
     },
     { prop: 'service', label: 'service', component: { name: 'el-input', props: { placeholder: 'taskDemoService.test([1, 2])' } } },
     {

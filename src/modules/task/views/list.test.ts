@@ -102,6 +102,46 @@ describe('scheduled task page', () => {
     await vi.waitFor(() => expect(dialog()?.closest('.el-overlay')?.getAttribute('style') ?? '').toContain('display: none'))
   })
 
+  it('an interval stored outside the input\'s range is shown with a warning and saved as it was', async () => {
+    page.mockImplementation(async () => ({ list: [{ ...tasks()[1], every: 500 }] }) as any)
+    const update = vi.spyOn(service.task.info, 'update').mockResolvedValue(undefined as any)
+    await open()
+    card('同步').click()
+    await settle(5)
+    expect(itemInput('间隔(秒)')?.value).toBe('0.5')
+    expect(dialog()?.textContent).toContain('间隔不在 1 到 100000000 秒之间')
+
+    const name = itemInput('名称')!
+    name.value = '同步 2'
+    name.dispatchEvent(new Event('input'))
+    await settle()
+    dialogButton('保存').click()
+    await settle(8)
+    expect(update).toHaveBeenCalledTimes(1)
+    expect(update.mock.calls[0][0]).toMatchObject({ id: 2, name: '同步 2', every: 500 })
+  })
+
+  it.each([
+    ['0.7', false],
+    ['2', true],
+  ])('an interval changed to %s seconds from one outside the range is saved: %s', async (typed, saved) => {
+    page.mockImplementation(async () => ({ list: [{ ...tasks()[1], every: 500 }] }) as any)
+    const update = vi.spyOn(service.task.info, 'update').mockResolvedValue(undefined as any)
+    await open()
+    card('同步').click()
+    await settle(5)
+    const every = itemInput('间隔(秒)')!
+    every.value = typed
+    every.dispatchEvent(new Event('input'))
+    every.dispatchEvent(new Event('change'))
+    await settle()
+    dialogButton('保存').click()
+    await settle(8)
+    expect(update).toHaveBeenCalledTimes(saved ? 1 : 0)
+    if (saved) expect(update.mock.calls[0][0]).toMatchObject({ every: 2000 })
+    else expect(dialog()?.querySelector('.el-form-item.is-error')?.textContent).toContain('间隔不在 1 到 100000000 秒之间')
+  })
+
   it('switching the type back to cron shows the cron expression and start date with their old values', async () => {
     await open()
     card('清理日志').click()

@@ -34,6 +34,9 @@ export interface RenderOptions {
   scope?: Record<string, any>
   /** The field bound two-way to the component. */
   prop?: string
+  /** The field name the component is told (its `prop`) when that is not the bound field; null tells
+   * it none (a header search binds its own `value` and does the searching itself). */
+  field?: string | null
   /** Slots of the page that "slot-" names refer to. */
   slots?: Record<string, ((...args: any[]) => any) | undefined>
   /** Extra data handed to the component (column, row index, isDisabled ...). */
@@ -61,7 +64,7 @@ export function readValue<T = any>(v: unknown, ...args: any[]): T {
   return v as T
 }
 
-function isComponentDefinition(v: any): boolean {
+export function isComponentDefinition(v: any): boolean {
   return !!v && typeof v === 'object' && (typeof v.setup === 'function' || typeof v.render === 'function' || '__name' in v)
 }
 
@@ -113,7 +116,7 @@ function drawComponent(name: string, comp: any, props: Record<string, any>, desc
   const isElement = name.startsWith('el-')
   const bind: Record<string, any> = { ...props }
   // Element Plus widgets take no field props: they would only land on the DOM as attributes.
-  if (!isElement) Object.assign(bind, _data, { prop, scope })
+  if (!isElement) Object.assign(bind, _data, { prop: opts.field === undefined ? prop : (opts.field ?? undefined), scope })
   if (_data.isDisabled) bind.disabled = true
   if (opts.isForm && name === 'el-input' && bind.placeholder === undefined) bind.placeholder = useCrudConfig().dict.label.placeholder
   if (scope && prop) {

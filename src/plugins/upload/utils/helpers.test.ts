@@ -8,9 +8,11 @@ describe('file kinds and names', () => {
   it.each([
     ['photo.PNG', 'PNG', 'image'],
     ['https://cdn.test/a.png?v=1.2', 'png', 'image'],
-    ['R&D plan.mp4', 'mp4', 'video'],
+    ['https://cdn.test/a.png&x-oss-process=style', 'png', 'image'],
+    ['https://cdn.test/a.mp4?a=1&b=2.3', 'mp4', 'video'],
+    // Cut at the first "&": what follows it is no part of the kind.
+    ['R&D plan.mp4', '', 'file'],
     ['https://cdn.test/dir.v2/readme', '', 'file'],
-    ['https://cdn.test/a.pdf#page=2', 'pdf', 'pdf'],
     ['song.flac', 'flac', 'audio'],
     ['report.docx', 'docx', 'word'],
     ['sheet.xlsx', 'xlsx', 'excel'],
@@ -35,6 +37,14 @@ describe('file kinds and names', () => {
     ['dir_x/plain.txt', 'plain'],
     ['noext', 'noext'],
     ['a_b_c', 'b_c'],
+    // A file's own name keeps "?", "&" and "#"; an address loses its query and fragment.
+    ['what?a&b#c.pdf', 'what?a&b#c'],
+    ['https://cdn.test/0f3a_a.png?x=1#top', 'a'],
+    // Direction overrides and invisible characters are not shown.
+    ['\u202Egnp.exe', 'gnp'],
+    ['https://cdn.test/0f3a_%E2%80%AEfdp.exe', 'fdp'],
+    ['in\u200Bvoice\u2066.txt', 'invoice'],
+    ['<img src=x onerror=alert(1)>.png', '<img src=x onerror=alert(1)>'],
   ])('display name of %s is %s', (path, name) => {
     expect(fileDisplayName(path)).toBe(name)
   })

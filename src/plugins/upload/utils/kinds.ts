@@ -23,16 +23,19 @@ export const FILE_KINDS: FileKind[] = [
 
 const FALLBACK = FILE_KINDS[FILE_KINDS.length - 1]
 
-/** The last path segment of a name or address, without its query or fragment. An "&" is part of
- * the name: only "?" starts a query. */
+/** The last path segment of a name or address; an address (with a scheme) loses its query and
+ * fragment, a file's own name keeps every character. */
 export function baseName(path: string): string {
-  const bare = String(path ?? '').split(/[?#]/)[0]
+  const text = String(path ?? '')
+  const bare = /^[a-z][a-z0-9+.-]*:/i.test(text) ? text.split(/[?#]/)[0] : text
   return bare.slice(bare.lastIndexOf('/') + 1)
 }
 
-/** The text after the last "." of the file's own name ("a.png?v=1.2" gives "png"); "" when none. */
+/** The text after the last "." of a name or address cut at its first "?" or "&" ("a.png?v=1.2" and
+ * "a.png&v=1" give "png"; a "." in a folder does not count); "" when none. */
 export function fileExtension(path: string): string {
-  const name = baseName(path)
+  const bare = String(path ?? '').split(/[?&]/)[0]
+  const name = bare.slice(bare.lastIndexOf('/') + 1)
   const dot = name.lastIndexOf('.')
   return dot < 0 ? '' : name.slice(dot + 1)
 }
@@ -48,6 +51,10 @@ export function kindOfType(type: string | undefined, rules: FileKind[] = FILE_KI
   return rules.find((k) => k.type === type) || rules[rules.length - 1] || FALLBACK
 }
 
+// Direction overrides and invisible characters: in a shown name they would hide or reorder what
+// the name really says ("\u202Egnp.exe" reads as an "exe.png").
+const HIDDEN = /[\u200B-\u200F\u202A-\u202E\u2060-\u2064\u2066-\u2069\uFEFF]/g
+
 function decoded(text: string): string {
   try {
     return decodeURIComponent(text)
@@ -59,7 +66,7 @@ function decoded(text: string): string {
 /** What a tile calls the file: the name after its first "_" (stored names lead with the file id),
  * without directory and extension. */
 export function fileDisplayName(path: string): string {
-  const name = decoded(baseName(path))
+  const name = decoded(baseName(path)).replace(HIDDEN, '')
   const underscore = name.indexOf('_')
   const own = underscore < 0 ? name : name.slice(underscore + 1)
   const dot = own.lastIndexOf('.')

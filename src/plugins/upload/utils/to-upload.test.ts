@@ -166,4 +166,44 @@ describe('toUpload', { timeout: 30_000 }, () => {
     expect(a.fileId).not.toBe(b.fileId)
     expect(stores.local.files.size).toBe(2)
   })
+
+  describe('hostile names and addresses', () => {
+    const named = (name: string) => new File(['x'], name, { type: 'text/plain' })
+
+    it.each([
+      ['local', '../../etc/passwd', '.._.._etc_passwd'],
+      ['oss', '..\\..\\boot.ini', '.._.._boot.ini'],
+      ['minio', 'a/../../b?c&d#e.png', 'a_.._.._b?c&d#e.png'],
+      ['local', '<img src=x onerror=alert(1)>.png', '<img src=x onerror=alert(1)>.png'],
+      ['cos', '\u202Egnp.exe', '\u202Egnp.exe'],
+    ] as [StoreType, string, string][])('%s: a file named %j keeps its key in the folder', async (type, name, own) => {
+      useStore(type)
+      const result = await toUpload(named(name), { prefixPath: 'app/base' })
+      const plainKey = (type === 'local' ? '' : 'app/base/') + `${result.fileId}_${own}`
+      const [entry] = stores[type].journal.filter((e) => e.method !== 'GET')
+      expect(entry.key).toBe(plainKey)
+      expect(result.key).toBe(encodeURIComponent(plainKey))
+      expect((await fetchBack(result.url)).status).toBe(200)
+    })
+
+    it.each([
+      ['javascript:alert(1)//a.png'],
+      ['data:text/html,<script>alert(1)</script>'],
+      ['/uploads/relative.png'],
+      [''],
+    ])('the local server answering %j: the upload fails, the address goes nowhere', async (answer) => {
+      useStore('local')
+      vi.spyOn(service, 'request').mockResolvedValue(answer as any)
+      await expect(toUpload(picture())).rejects.toThrow('文件上传失败')
+      expect(ElMessage.error).toHaveBeenCalledWith('文件上传失败')
+    })
+
+    it('a store whose preview address is no http(s) address: the upload fails', async () => {
+      useStore('oss')
+      credentials.mockImplementation(async (body: any) => ({ ...stores.oss.credentials(body), publicDomain: 'javascript:alert(document.cookie)//' }))
+      await expect(toUpload(picture())).rejects.toThrow('文件上传失败')
+      expect(ElMessage.error).toHaveBeenCalledWith('文件上传失败')
+    })
+  })
 })
+

@@ -8,6 +8,7 @@ import { v4 as uuidv4 } from 'uuid'
 import { service } from '/@/service'
 import { t } from '/#/i18n'
 import { uploadOptions } from '../options'
+import { isHttpUrl } from './address'
 import { pathJoin } from './kinds'
 import { cloudTarget, credentialsRequest, parseUploadMode, progressPercent, uploadForm, UploadReplyError } from './targets'
 
@@ -74,10 +75,23 @@ async function askTarget(type: string, key: string) {
   }
 }
 
+/** A file's name as the last part of its object key: a path separator in it ("../x", "a\\b")
+ * would lead the key out of its folder wherever a store or server takes keys for paths. */
+export function keyName(name: string): string {
+  return String(name ?? '').replace(/[/\\]/g, '_')
+}
+
+/** The stored file's address as the server or store gives it: only an http(s) address is ever
+ * passed on, as it is shown, linked and saved elsewhere. */
+function storedAddress(address: unknown): string {
+  if (!isHttpUrl(address)) throw new UploadReplyError(`the stored file's address is no http(s) address: ${String(address).slice(0, 200)}`)
+  return address
+}
+
 export async function toUpload(file: File, options: UploadOptions = {}): Promise<UploadResult> {
   const { prefixPath, onProgress, signal, timeout = UPLOAD_TIMEOUT_MS } = { prefixPath: uploadOptions().prefixPath, ...options }
   const fileId = uuidv4().replace(/-/g, '')
-  const own = `${fileId}_${file.name}`
+  const own = `${fileId}_${keyName(file.name)}`
 
   const mode = await askMode()
   const key = mode.mode === 'local' ? own : pathJoin(prefixPath ?? '', own)
@@ -104,17 +118,21 @@ export async function toUpload(file: File, options: UploadOptions = {}): Promise
         NProgress: false,
         ...transfer,
       })
-      if (typeof reply !== 'string' || !reply) throw new Error(t('文件上传失败'))
-      url = reply
+      url = storedAddress(reply)
     } else {
       const send: AxiosRequestConfig = target.put
         ? { url: target.address, method: 'PUT', data: file, headers: { 'Content-Type': file.type || 'application/octet-stream' } }
         : { url: target.address, method: 'POST', data: uploadForm(key, file, target.fields), headers: { 'Content-Type': 'multipart/form-data' } }
       await cloudHttp.request({ ...send, ...transfer })
-      url = pathJoin(target.preview ?? target.address, encodeURIComponent(key))
+      url = storedAddress(pathJoin(target.preview ?? target.address, encodeURIComponent(key)))
     }
   } catch (err: any) {
     if (isAbort(err)) throw err
+    if (err instanceof UploadReplyError) {
+      console.error('[upload]', err)
+      ElMessage.error(t('文件上传失败'))
+      throw new Error(t('文件上传失败'))
+    }
     const message = storeErrorMessage(err)
     ElMessage.error(message)
     throw new Error(message)

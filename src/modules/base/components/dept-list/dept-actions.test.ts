@@ -25,12 +25,17 @@ describe('department deletion', () => {
     ['"保留用户" hands the users to the parent', () => Promise.reject('cancel'), 'moved', { ids: [2], deleteUser: false }],
     ['closing the question sends nothing', () => Promise.reject('close'), 'kept', undefined],
   ])('%s', async (_what, answer, outcome, sent) => {
+    const steps: string[] = []
     const confirm = vi.spyOn(ElMessageBox, 'confirm').mockImplementation(answer as any)
-    const alert = vi.spyOn(ElMessageBox, 'alert').mockResolvedValue('confirm' as any)
+    const alert = vi.spyOn(ElMessageBox, 'alert').mockImplementation((async () => steps.push('notice')) as any)
+    vi.mocked(ElMessage.success).mockImplementation((() => steps.push('message')) as any)
     const remove = vi.spyOn(service.base.sys.department, 'delete').mockResolvedValue(null as any)
+    const reload = vi.fn(async () => void steps.push('reload'))
     const dept: Dept = { id: 2, name: '研发部', parentId: 1 }
 
-    expect(await deleteDept(dept, tree())).toBe(outcome)
+    expect(await deleteDept(dept, tree(), reload)).toBe(outcome)
+    // The tree is reloaded before anything is said about the deletion.
+    expect(steps).toEqual({ deleted: ['reload', 'message'], moved: ['reload', 'notice'], kept: [] }[outcome])
     expect(confirm.mock.calls[0][0]).toBe('此操作将会删除 “研发部” 部门的所有用户，是否确认？')
     expect(confirm.mock.calls[0][2]).toMatchObject({ confirmButtonText: '直接删除', cancelButtonText: '保留用户', distinguishCancelAndClose: true })
     expect(remove.mock.calls.map((c) => c[0])).toEqual(sent ? [sent] : [])
@@ -42,8 +47,10 @@ describe('department deletion', () => {
   it("shows the server's message when the deletion fails", async () => {
     vi.spyOn(ElMessageBox, 'confirm').mockResolvedValue('confirm' as any)
     vi.spyOn(service.base.sys.department, 'delete').mockRejectedValue({ message: '部门下还有子部门' })
-    expect(await deleteDept({ id: 2, name: '研发部', parentId: 1 }, tree())).toBe('failed')
+    const reload = vi.fn()
+    expect(await deleteDept({ id: 2, name: '研发部', parentId: 1 }, tree(), reload)).toBe('failed')
     expect(ElMessage.error).toHaveBeenCalledWith('部门下还有子部门')
+    expect(reload).toHaveBeenCalledTimes(1)
   })
 })
 

@@ -1,5 +1,5 @@
 // The department tree's server steps with their questions and messages. Each resolves when done
-// and never rejects; the caller reloads the tree afterwards.
+// and never rejects.
 import { ElMessage, ElMessageBox } from 'element-plus'
 import { t } from '/#/i18n'
 import { service } from '/@/service'
@@ -24,24 +24,29 @@ export async function askDeleteUsers(dept: Dept): Promise<boolean | undefined> {
 export type DeleteOutcome = 'deleted' | 'moved' | 'failed' | 'kept'
 
 /**
- * Asks and deletes. With the users kept, the server moves them to the parent department, which the
- * message names (from the tree when the server's record lacks the name). A failure shows the
- * server's message.
+ * Asks and deletes, then reloads the tree (also after a failure: the tree may have changed under
+ * the operator) before anything is said, so a gone department is gone from the tree and the user
+ * table's title when the notice shows. With the users kept, the server moves them to the parent
+ * department, which the notice names (taken from the tree as it was, the record may lack it). A
+ * failure shows the server's message.
  */
-export async function deleteDept(dept: Dept, tree: Dept[]): Promise<DeleteOutcome> {
+export async function deleteDept(dept: Dept, tree: Dept[], reload: () => unknown): Promise<DeleteOutcome> {
   const deleteUser = await askDeleteUsers(dept)
   if (deleteUser === undefined) return 'kept'
+  const parentName = parentNameOf(dept, tree)
   try {
     await service.base.sys.department.delete({ ids: [dept.id], deleteUser } as any)
   } catch (err) {
     ElMessage.error(errorText(err))
+    await reload()
     return 'failed'
   }
+  await reload()
   if (deleteUser) {
     ElMessage.success(t('删除成功'))
     return 'deleted'
   }
-  const text = t('“{name}” 部门的用户已成功转移到 “{parentName}” 部门。', { name: dept.name, parentName: parentNameOf(dept, tree) })
+  const text = t('“{name}” 部门的用户已成功转移到 “{parentName}” 部门。', { name: dept.name, parentName })
   // The answer to the notice changes nothing; closing it is as good as confirming it.
   await ElMessageBox.alert(text, t('删除成功'), { type: 'success' }).catch(() => undefined)
   return 'moved'

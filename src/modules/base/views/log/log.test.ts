@@ -3,6 +3,7 @@ import { ElMessageBox } from 'element-plus'
 import { service } from '/@/service'
 import { settle, spyMessages } from '/#/crud/test/helpers'
 import { mountPage, rowTexts } from '/$/monitor/test/console-page'
+import { keepAliveNames } from '/$/base/pages/main/logic'
 import SysLog from './index.vue'
 import { ipParts } from './ip'
 import { keepFromReply, keepToSend } from './keep'
@@ -208,5 +209,12 @@ describe('request log page', () => {
     await settle(4)
     expect((button(granted).element as HTMLElement).style.display).toBe('')
     granted.unmount()
+  })
+})
+
+describe('request log view', () => {
+  it('bears the name SysLog, which a page tab never keeps alive (a tab keeps "sys-log")', () => {
+    expect(SysLog.name).toBe('SysLog')
+    expect(keepAliveNames([{ path: '/sys/log', meta: { keepAlive: true } } as any])).not.toContain(SysLog.name)
   })
 })

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { bindData, decodeFiles, encodeFiles, submitData } from './param'
+import ClUpload from '/#/upload/components/upload/index.vue'
+import { bindData, decodeFiles, encodeFiles, paramItems, submitData } from './param'
 
 const opened = (record: Record<string, any>) => {
   const form = { ...record }
@@ -34,5 +35,11 @@ describe('parameter data fields', () => {
     expect(decodeFiles('')).toEqual([])
     expect(decodeFiles(null)).toEqual([])
     expect(encodeFiles('https://a.test/one.png')).toBe('["https://a.test/one.png"]')
+  })
+
+  it('the file field takes at most the upload\'s default of nine files', () => {
+    const field = paramItems().find((i) => i.prop === 'data_2')!
+    const given = (field.component as any).props
+    expect(given.limit ?? (ClUpload as any).props.limit.default()).toBe(9)
   })
 })

@@ -82,7 +82,7 @@ export function paramItems(): FormItem[] {
       value: [],
       required: true,
       hidden: hiddenUnless(DATA_TYPES.files),
-      component: { name: 'cl-upload', props: { type: 'file', multiple: true, limit: 99, icon: markRaw(Upload) } },
+      component: { name: 'cl-upload', props: { type: 'file', multiple: true, icon: markRaw(Upload) } },
     },
     { label: t('备注'), prop: 'remark', component: { name: 'el-input', props: { type: 'textarea', rows: 3, placeholder: t('请输入备注') } } },
   ] as FormItem[]

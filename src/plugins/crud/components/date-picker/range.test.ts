@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
+import { ref } from 'vue'
 import { useCrud } from '../../lib/inject'
 import { fakeService, mountWithCrud, page, settle } from '../../test/helpers'
 import { quickRange, wholeMonths } from './range'
@@ -43,4 +44,19 @@ describe('date ranges', () => {
     expect((w.vm as any).v).toEqual(['2024-03-01 00:00:00', '2024-04-30 23:59:59'])
     w.unmount()
   })
+
+  it('shows the bound value as it changes from outside: a loaded record, a reset', async () => {
+    const w = mountWithCrud(
+      page(() => ({ v: ref<string>() }), `<cl-crud><cl-date-picker v-model="v" type="date" value-format="YYYY-MM-DD" :enable-refresh="false" /></cl-crud>`),
+    )
+    const shown = () => w.findComponent({ name: 'ElDatePicker' }).props('modelValue')
+    ;(w.vm as any).v = '2024-05-06'
+    await settle()
+    expect(shown()).toBe('2024-05-06')
+    ;(w.vm as any).v = undefined
+    await settle()
+    expect(shown() ?? '').toBe('')
+    w.unmount()
+  })
 })
+

@@ -1,10 +1,10 @@
 // The form engine behind `cl-form`: opening with its configuration merge, filling and value hooks,
 // plugins, submitting with hidden fields, hooks and nested keys, closing, and the item operations.
-import { markRaw, nextTick, proxyRefs, reactive, ref, shallowRef, toRaw, watch } from 'vue'
-import { cloneDeep, merge } from 'lodash-es'
+import { isProxy, isRef, isVNode, markRaw, nextTick, proxyRefs, reactive, ref, shallowRef, toRaw, watch } from 'vue'
+import { cloneDeep, isPlainObject, merge } from 'lodash-es'
 import { mergeReplacingLists } from '../../lib/settings'
 import type { FormInstance } from 'element-plus'
-import { readValue } from '../../lib/render'
+import { isComponentDefinition, readValue } from '../../lib/render'
 import { useCrudConfig } from '../../lib/settings'
 import { effectivePlugins } from '../../lib/util'
 import { expandNested, readNested, setByPath } from './nested'
@@ -34,12 +34,27 @@ export function eachItem(items: readonly FormItem[] | undefined, fn: (item: Form
   }
 }
 
+/**
+ * A fresh copy of a configuration value: records and lists are copied; components, elements,
+ * functions, reactive values and other objects are shared as they are (a reactive list of options
+ * keeps following its source).
+ */
+function copyConfig<T>(v: T): T {
+  if (v === null || typeof v !== 'object' || isProxy(v) || isRef(v) || isVNode(v) || (v as any).__v_skip) return v
+  if (Array.isArray(v)) return v.map(copyConfig) as T
+  if (!isPlainObject(v) || isComponentDefinition(v)) return v
+  return Object.fromEntries(Object.entries(v).map(([k, x]) => [k, copyConfig(x)])) as T
+}
+
+/** The items of one opening: each a copy of the page's record, so what an opening changes in its
+ * items (hidden, options, rules, the field's final name) never reaches the next one. */
 function resolveItems(list: unknown): FormItem[] {
   const items = readValue<unknown[]>(list)
   return (Array.isArray(items) ? items : [])
     .map((i) => readValue<FormItem>(i))
     .filter((i): i is FormItem => !!i && typeof i === 'object')
-    .map((i) => {
+    .map((given) => {
+      const i = Object.fromEntries(Object.entries(toRaw(given)).map(([k, x]) => [k, copyConfig(x)])) as FormItem
       if (i.children !== undefined) i.children = resolveItems(i.children)
       return i
     })
@@ -105,8 +120,7 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
         return
       }
       if (typeof item.prop === 'string' && item.prop) {
-        item._prop ??= item.prop
-        let prop = String(item._prop).replace(/\./g, '-')
+        let prop = item.prop.replace(/\./g, '-')
         const group = labels.find((l) => l.value === item.group)
         if (tabs?.props?.mergeProp && group?.name) prop = `${group.name}-${prop}`
         item.prop = prop
@@ -117,7 +131,9 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
         runHooks(item.hook, 'bind', prop, form, memo)
       }
       if (item.required) {
-        item.rules = { required: true, message: label.nonEmpty.replace('{label}', String(item.label ?? '')) }
+        // Checked when the value changes and on submit, not when the field loses the focus: a form
+        // gives its first field the focus, and leaving it untouched is no mistake yet.
+        item.rules = { required: true, trigger: 'change', message: label.nonEmpty.replace('{label}', String(item.label ?? '')) }
       }
     })
   }
@@ -188,8 +204,24 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
         if (nested !== undefined) values[item.prop] = nested
       }
       if (item.prop in values) runHooks(item.hook, 'bind', item.prop, values, memo)
+      else if (item.hook !== undefined) bindFromOthers(item, values)
     })
     Object.assign(form, values)
+  }
+
+  /**
+   * A field the record does not carry may be built by its hook from fields it does carry (a range
+   * from its start and end, a region from province, city and district). The hook sees the record
+   * over the opened form; what it builds is kept, and a field it leaves empty keeps the form's own
+   * value (an item's default is not wiped by a record that never had the field).
+   */
+  function bindFromOthers(item: FormItem, values: Record<string, any>) {
+    const prop = item.prop!
+    const view = { ...cloneDeep(toRaw(form)), ...values }
+    runHooks(item.hook, 'bind', prop, view, new Map())
+    const built = view[prop]
+    const empty = built === undefined || built === null || built === '' || (Array.isArray(built) && built.length === 0)
+    if (!empty) values[prop] = built
   }
 
   /** The items' "bind" hooks run over the given values (which are changed and returned). */

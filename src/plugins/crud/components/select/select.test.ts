@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { useCrud, useSearch, useUpsert } from '../../lib/inject'
+import { useCrud, useSearch, useTable, useUpsert } from '../../lib/inject'
 import { fakeService, mountWithCrud, page, settle } from '../../test/helpers'
 
 const DEPTS = [
@@ -99,4 +99,29 @@ describe('cl-select', () => {
     expect(rows[0].children![0]).not.toHaveProperty('disabled')
     w.unmount()
   })
+
+  it.each([
+    [true, [{ page: 1, size: 20, status: 0 }]],
+    [false, []],
+  ])('in a table header search (refresh on change %s) the header searches with the column\'s field, the selector never by itself', async (refreshOnChange, requests) => {
+    const service = fakeService([{ id: 1, status: 0 }])
+    const options = [{ label: '禁用', value: 0 }, { label: '启用', value: 1 }]
+    const column = { prop: 'status', label: '状态', search: { component: { name: 'cl-select', props: { options } }, refreshOnChange } }
+    const w = mountWithCrud(
+      page(
+        () => ({ Crud: useCrud({ service }, (crud) => crud.refresh()), Table: useTable({ columns: [column] }) }),
+        `<cl-crud ref="Crud"><cl-table ref="Table" /></cl-crud>`,
+      ),
+    )
+    await settle()
+    await w.find('.cl-table-header__search').trigger('click')
+    await settle()
+    service.page.mockClear()
+    choose(w, 0)
+    await settle()
+    expect(service.page.mock.calls.map((c: any[]) => c[0])).toEqual(requests)
+    expect((w.vm as any).Crud.params).not.toHaveProperty('value')
+    w.unmount()
+  })
 })
+

@@ -194,7 +194,7 @@ function headerSearch(col: TableColumn, header: any, ctx: ColumnRenderContext): 
   }
   desc.ref = (el: any) => void nextTick(() => el?.focus?.())
   return h('div', { class: 'cl-table-header__search is-input', onClick: stop }, [
-    h('div', { class: 'cl-table-header__input' }, renderNode(desc, { scope: search, prop: 'value' })),
+    h('div', { class: 'cl-table-header__input' }, renderNode(desc, { scope: search, prop: 'value', field: null })),
     h(ElIcon, { class: 'cl-table-header__close', onClick: () => {
       ctx.searching[prop] = false
       if (!isEmptyValue(search.value)) {

@@ -1,7 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useCrud, useUpsert } from '../../lib/inject'
 import { deferred, fakeService, mountWithCrud, page, settle, spyMessages } from '../../test/helpers'
+import { pcaHook } from '/#/distpicker/hook'
+import { registerFormHook } from '../form/value-hooks'
 import type { UpsertOptions } from './types'
+
+registerFormHook('pca', pcaHook)
 
 function upsertPage(service: any, upsert: UpsertOptions) {
   return page(
@@ -188,6 +192,89 @@ describe('cl-upsert', () => {
     await settle(8)
     expect(JSON.parse(JSON.stringify(service.update.mock.calls[0][0]))).toEqual({ id: 5, name: 'local', extra: 1 })
     expect(calls).toEqual(['opened:local', 'closed'])
+    w.unmount()
+  })
+
+  describe('fields that hooks build from other fields', () => {
+    const ITEMS_BUILT = [
+      { label: '名称', prop: 'name', component: { name: 'el-input' } },
+      { label: '时间', prop: 'time', hook: 'datetimeRange', component: { name: 'el-input' } },
+      { label: '省市区', prop: 'pca', hook: 'pca', component: { name: 'el-input' } },
+    ]
+    const RECORD = {
+      id: 4,
+      name: 'Ada',
+      startTime: '2026-01-01 00:00:00',
+      endTime: '2026-01-31 23:59:59',
+      province: '北京市',
+      city: '市辖区',
+      district: '东城区',
+    }
+
+    it.each([
+      ['an untouched edit', (w: any) => w.vm.Crud.rowEdit({ id: 4 }), 'update'],
+      ['details', (w: any) => w.vm.Crud.rowInfo({ id: 4 }), undefined],
+      ['an append', (w: any) => w.vm.Crud.rowAppend({ ...RECORD, id: undefined }), 'add'],
+    ])('are filled for %s and sent back as the record had them', async (_name, open, op) => {
+      const service = fakeService([RECORD])
+      const w = mountWithCrud(upsertPage(service, { items: ITEMS_BUILT }))
+      open(w)
+      await settle(6)
+      const form = (w.vm as any).Upsert.form
+      expect(form.time).toEqual(['2026-01-01 00:00:00', '2026-01-31 23:59:59'])
+      expect(form.pca).toEqual(['北京市', '市辖区', '东城区'])
+      if (!op) return w.unmount()
+
+      button('保存')!.click()
+      await settle(8)
+      const sent = JSON.parse(JSON.stringify((service as any)[op].mock.calls[0][0]))
+      expect(sent).toMatchObject({
+        name: 'Ada',
+        startTime: '2026-01-01 00:00:00',
+        endTime: '2026-01-31 23:59:59',
+        province: '北京市',
+        city: '市辖区',
+        district: '东城区',
+      })
+      expect(sent).not.toHaveProperty('time')
+      expect(sent).not.toHaveProperty('pca')
+      w.unmount()
+    })
+
+    it('a record without those fields keeps the opened form\'s defaults', async () => {
+      const service = fakeService([{ id: 5, name: 'Bo' }])
+      const items = [
+        { label: '名称', prop: 'name', component: { name: 'el-input' } },
+        { label: '标签', prop: 'tags', value: ['a'], hook: 'split', component: { name: 'el-input' } },
+        { label: '开关', prop: 'on', value: true, hook: 'boolean', component: { name: 'el-input' } },
+      ]
+      const w = mountWithCrud(upsertPage(service, { items }))
+      ;(w.vm as any).Crud.rowEdit({ id: 5 })
+      await settle(6)
+      expect((w.vm as any).Upsert.form).toMatchObject({ name: 'Bo', tags: ['a'], on: true })
+      w.unmount()
+    })
+  })
+
+  it('what one opening changes in its items does not reach the next', async () => {
+    const service = fakeService([{ id: 7, name: 'Ada', remark: 'r' }])
+    const w = mountWithCrud(upsertPage(service, { items: ITEMS }))
+    const upsert = (w.vm as any).Upsert
+    upsert.add()
+    await settle(5)
+    upsert.hideItem('remark')
+    upsert.setProps('name', { placeholder: 'only now' })
+    await settle()
+    expect(document.querySelectorAll('.el-dialog input').length).toBe(2)
+    upsert.close()
+    await settle(5)
+
+    ;(w.vm as any).Crud.rowEdit({ id: 7 })
+    await settle(6)
+    expect(document.querySelectorAll('.el-dialog input').length).toBe(3)
+    expect(input(2).value).toBe('r')
+    expect(input(0).placeholder).not.toBe('only now')
+    expect(ITEMS[2]).not.toHaveProperty('rules')
     w.unmount()
   })
 })

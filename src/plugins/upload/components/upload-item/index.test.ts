@@ -94,13 +94,13 @@ describe('cl-upload-item', { timeout: 30_000 }, () => {
 describe('file viewer', { timeout: 30_000 }, () => {
   it('office documents open in the viewer page with the address as one query value', async () => {
     const w = mount(FileViewer, { attachTo: document.body })
-    ;(w.vm as any).open({ type: 'word', url: 'https://cdn.test/app%2Fbase%2Fk_a&b.docx' })
+    ;(w.vm as any).open({ type: 'word', url: 'https://cdn.test/app%2Fbase%2Fk_a.docx?sign=1&t=2' })
     const frame = await vi.waitFor(() => {
       const found = document.querySelector('iframe.cl-file-viewer__frame')
       if (!found) throw new Error('no frame yet')
       return found
     }, { timeout: 10_000 })
-    expect(frame.getAttribute('src')).toBe('https://view.officeapps.live.com/op/view.aspx?src=' + encodeURIComponent('https://cdn.test/app/base/k_a&b.docx'))
+    expect(frame.getAttribute('src')).toBe('https://view.officeapps.live.com/op/view.aspx?src=' + encodeURIComponent('https://cdn.test/app/base/k_a.docx?sign=1&t=2'))
     expect(document.body.textContent).toContain('文档预览')
     w.unmount()
   })

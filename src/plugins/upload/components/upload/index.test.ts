@@ -124,4 +124,25 @@ describe('cl-upload', { timeout: 30_000 }, () => {
     expect(exposed.list.map((e: any) => e.name)).toEqual(['c.png'])
     expect(transfers.map((s) => s.aborted)).toEqual([true, true, false])
   })
+
+  it('a failed tile is removed from its own action, and the files that arrived are passed on', async () => {
+    toUpload.mockImplementation(async (file: File) => {
+      if (file.name === 'bad.png') throw new Error('403 Access Denied')
+      return { key: 'k', fileId: 'f', url: `https://cdn.test/${file.name}` }
+    })
+    const w = mount(ClUpload, { props: { multiple: true } })
+    choose(chooserInput(w), png('a.png'), png('bad.png'), png('c.png'))
+    await flushPromises()
+    expect(w.emitted('update:modelValue')).toBeUndefined()
+
+    const failed = w.findAll('.cl-upload-item')[1]
+    expect(failed.find('.cl-upload-item__error').text()).toBe('403 Access Denied')
+    // Nothing to preview or copy yet: only the corner mark that removes it.
+    expect(failed.findAll('.cl-upload-item__action')).toHaveLength(0)
+    await failed.find('.cl-upload-item__close').trigger('click')
+    await flushPromises()
+    expect(w.findAll('.cl-upload-item')).toHaveLength(2)
+    expect(w.emitted('update:modelValue')).toEqual([[['https://cdn.test/a.png', 'https://cdn.test/c.png']]])
+  })
 })
+

@@ -81,11 +81,18 @@ describe('adding files', () => {
     expect(events.progress).toHaveBeenCalledWith(expect.objectContaining({ progress: 42 }))
   })
 
-  it('without automatic upload a tile starts at 100 and nothing is sent', () => {
-    const { up, calls } = setup({ autoUpload: false })
+  it('without automatic upload a tile starts at 100 and shows no progress, but the file is still sent', async () => {
+    const { up, calls, values, events } = setup({ autoUpload: false })
     up.accept(file('doc.pdf'))
     expect(up.list.value[0]).toMatchObject({ progress: 100, type: 'pdf', preload: '' })
-    expect(calls).toHaveLength(0)
+    expect(calls).toHaveLength(1)
+    calls[0].options.onProgress?.(40)
+    expect(up.list.value[0].progress).toBe(100)
+    expect(events.progress).toHaveBeenCalledTimes(1)
+    calls[0].resolve({ url: 'https://cdn.test/doc.pdf' })
+    await nextTick()
+    await Promise.resolve()
+    expect(values).toEqual(['https://cdn.test/doc.pdf'])
   })
 
   it('a disabled component adds nothing', () => {

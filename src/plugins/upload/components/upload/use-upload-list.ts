@@ -80,13 +80,15 @@ export function useUploadList(settings: () => UploadListSettings, events: Upload
   function start(file: File, uid: UploadItem['uid']) {
     const abort = new AbortController()
     transfers.set(uid, abort)
+    // Without automatic upload the file is sent all the same; its tile only shows no progress.
+    const showProgress = settings().autoUpload
     upload(file, {
       prefixPath: settings().prefixPath,
       signal: abort.signal,
       onProgress(percent) {
         const item = find(uid)
         if (!item) return
-        item.progress = percent
+        if (showProgress) item.progress = percent
         events.progress(item)
       },
     })
@@ -138,7 +140,7 @@ export function useUploadList(settings: () => UploadListSettings, events: Upload
       list.value.forEach(release)
       list.value = [item]
     }
-    if (s.autoUpload) start(file, item.uid)
+    start(file, item.uid)
   }
 
   /** The chooser's check of one file; `target` is the tile it would replace. */
