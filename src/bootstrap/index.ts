@@ -2,6 +2,7 @@
 // start-up hooks.
 import type { App } from 'vue'
 import { createPinia } from 'pinia'
+import { ElMessage } from 'element-plus'
 import { config } from '/@/config'
 import { Loading } from '/@/utils/loading'
 import { ModuleRegistry, fillRegistry, installModules } from '/@/registry'
@@ -12,7 +13,10 @@ import { configSources, directiveSources, textSources } from './sources'
 fillRegistry(ModuleRegistry, { configs: configSources, directives: directiveSources, texts: textSources })
 
 export async function bootstrap(app: App): Promise<void> {
-  const { sysConfig } = loadSystems()
+  // Start-up messages wait for the first page: one drawn while that page's style sheet is still
+  // loading gets no box at first, and the engine reports its measuring as a resize-observer loop.
+  const messages: string[] = []
+  const { sysConfig } = loadSystems((m) => messages.push(m))
   if (sysConfig) app.config.globalProperties.$sysConfig = sysConfig
 
   app.use(createPinia())
@@ -21,7 +25,12 @@ export async function bootstrap(app: App): Promise<void> {
 
   // Installed after the modules so the first navigation already sees their routes; it waits at
   // the gate until the start-up hooks have settled.
-  app.use(createConsoleRouter())
+  const router = createConsoleRouter()
+  app.use(router)
+  void router
+    .isReady()
+    .catch(() => {})
+    .then(() => messages.forEach((m) => ElMessage.error(m)))
 
   void Loading.set([eventLoop()])
 }
