@@ -65,7 +65,7 @@ with fixture_server() as fx, Shell() as sh:
     until(lambda: js(sh, "main", "return location.pathname") == "/data", "the entry of the clicked icon")
 
     # The theme drawer: its title and close button are not under the title bar; the close works.
-    click_element(sh, "main", ".cl-theme .cl-comm__icon")
+    click_element(sh, "main", ".cl-theme .cl-comm__icon:first-child")
     until(lambda: has(sh, "main", ".el-drawer__title", "设置主题"), "the theme drawer")
     until(lambda: covered(sh, "main", [".el-drawer__title", ".el-drawer__close-btn", ".app-bar__close"]) == [],
           "the drawer's title and close button uncovered")
