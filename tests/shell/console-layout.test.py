@@ -3,7 +3,8 @@
 # the sign-in window shows its message without a resize-observer error; after a sign-in, with a
 # directory open, after a reload and in the folded menu every side-menu icon sits on its own row,
 # and a click on a folded icon opens its own entry; the theme drawer's title and close button lie
-# below the title bar and close the drawer; a language change reloads without such an error.
+# below the title bar and close the drawer; the personal page draws the avatar as its picture; a
+# language change reloads without such an error.
 import os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
 from zshell import Shell, click
@@ -71,6 +72,12 @@ with fixture_server() as fx, Shell() as sh:
           "the drawer's title and close button uncovered")
     click_element(sh, "main", ".el-drawer__close-btn")
     until(lambda: not has(sh, "main", ".el-drawer__title"), "the drawer closed")
+
+    # The personal page: the console's avatar address (a path of its own origin) is drawn as the picture.
+    click_element(sh, "main", ".user-menu__trigger")
+    click_element(sh, "main", ".el-dropdown-menu__item", "个人中心")
+    until(lambda: js(sh, "main", """const img = document.querySelector('.my-info .cl-upload-item__image');
+      return !!img && img.getAttribute('src') === '/logo.svg' && img.complete && img.naturalWidth > 0"""), "the avatar picture")
 
     # A language change reloads the page; still no resize-observer error anywhere.
     click_element(sh, "main", ".i18n-switch")
