@@ -2,19 +2,18 @@
 // start-up hooks.
 import type { App } from 'vue'
 import { createPinia } from 'pinia'
-import { ElMessage } from 'element-plus'
 import { config } from '/@/config'
 import { Loading } from '/@/utils/loading'
 import { ModuleRegistry, fillRegistry, installModules } from '/@/registry'
 import { createConsoleRouter } from '/$/base/router/create-router'
 import { loadSystems } from './systems'
+import { showStartMessages } from './start-messages'
 import { configSources, directiveSources, textSources } from './sources'
 
 fillRegistry(ModuleRegistry, { configs: configSources, directives: directiveSources, texts: textSources })
 
 export async function bootstrap(app: App): Promise<void> {
-  // Start-up messages wait for the first page: one drawn while that page's style sheet is still
-  // loading gets no box at first, and the engine reports its measuring as a resize-observer loop.
+  // Shown once the first page and its styles are there (see start-messages.ts).
   const messages: string[] = []
   const { sysConfig } = loadSystems((m) => messages.push(m))
   if (sysConfig) app.config.globalProperties.$sysConfig = sysConfig
@@ -27,10 +26,7 @@ export async function bootstrap(app: App): Promise<void> {
   // the gate until the start-up hooks have settled.
   const router = createConsoleRouter()
   app.use(router)
-  void router
-    .isReady()
-    .catch(() => {})
-    .then(() => messages.forEach((m) => ElMessage.error(m)))
+  void showStartMessages(messages, router.isReady())
 
   void Loading.set([eventLoop()])
 }
