@@ -9,6 +9,7 @@ import { createConsoleRouter } from '/$/base/router/create-router'
 import { loadWidgetLibrary } from '/#/element-ui/library'
 import { markBeyondSignIn } from '/@/utils/beyond-sign-in'
 import { loadSystems } from './systems'
+import { showStartMessages } from './start-messages'
 import { configSources, directiveSources, textSources } from './sources'
 
 /** Routes whose pages import every widget they draw. */
@@ -20,7 +21,9 @@ const AWAITED_COMPONENTS = ['crud']
 fillRegistry(ModuleRegistry, { configs: configSources, directives: directiveSources, texts: textSources })
 
 export async function bootstrap(app: App): Promise<void> {
-  const { sysConfig } = loadSystems()
+  // Shown once the first page and its styles are there (see start-messages.ts).
+  const messages: string[] = []
+  const { sysConfig } = loadSystems((m) => messages.push(m))
   if (sysConfig) app.config.globalProperties.$sysConfig = sysConfig
 
   app.use(createPinia())
@@ -46,6 +49,7 @@ export async function bootstrap(app: App): Promise<void> {
   // (a failure shows again, and is handled, in the navigation's own wait).
   if (needsAll(router.resolve(router.options.history.location).path)) loadAll().catch(() => {})
   app.use(router)
+  void showStartMessages(messages, router.isReady())
 
   void Loading.set([eventLoop()])
 }

@@ -1,7 +1,7 @@
 // The console's global look: messages and message boxes above everything, and the global style
 // rules every page relies on.
 import assert from 'node:assert/strict'
-import { messageShown, messagesShown, openConsole, systemEntry } from './lib/harness.mjs'
+import { messageShown, messagesShown, openConsole, openSignedIn, systemEntry, waitFor } from './lib/harness.mjs'
 
 /** The sign-in page with a system to sign in to (so no configuration dialog covers it). */
 async function signInPage({ browser, consoleUrl, fixture, track }) {
@@ -104,6 +104,28 @@ export const tests = [
       await popper.waitFor()
       assert.equal(px(await popper.evaluate((e) => getComputedStyle(e).borderRadius)), 6)
       assert.equal(await popper.locator('.el-popper__arrow').evaluate((e) => getComputedStyle(e).display), 'none')
+    },
+  },
+  {
+    name: 'the personal page draws the avatar address of its own origin as the picture; a tile that cannot keeps its icon inside',
+    async run(ctx) {
+      const { page } = await openSignedIn(ctx, '/my/info')
+      const image = page.locator('.my-info .cl-upload-item__image')
+      await image.waitFor()
+      // The console's fixed avatar, "/logo.svg", loaded as a picture.
+      await waitFor(() => image.evaluate((img) => img.complete && img.naturalWidth > 0), { what: 'the avatar picture loaded' })
+      assert.equal(await image.getAttribute('src'), '/logo.svg')
+      assert.equal(await page.locator('.my-info .cl-upload-item__kind').count(), 0)
+
+      // A picture that does not load: the kind tile, its icon wholly inside the tile.
+      await image.evaluate((img) => (img.src = '/nothing-here.png'))
+      const icon = page.locator('.my-info .cl-upload-item__kind-icon')
+      await icon.waitFor()
+      const [tile, drawn] = await Promise.all([page.locator('.my-info .cl-upload-item').boundingBox(), icon.boundingBox()])
+      assert.ok(
+        drawn.x >= tile.x && drawn.y >= tile.y && drawn.x + drawn.width <= tile.x + tile.width && drawn.y + drawn.height <= tile.y + tile.height,
+        `icon ${JSON.stringify(drawn)} outside tile ${JSON.stringify(tile)}`,
+      )
     },
   },
 ]

@@ -97,6 +97,20 @@ export const tests = [
     },
   },
   {
+    name: 'JSON documents: a document without languages (null) is saved with null, the rest as it came',
+    async run(ctx) {
+      const stored = {
+        id: 40, nameJson: '无语言', typeNum: 1, des: '旧数据', editor: null, supportedLanguages: null,
+        zhCN: [{ ctn: '一', key: 'one' }], enUS: null, createTime: '2024-01-01 00:00:00', updateTime: '2024-01-01 00:00:00',
+      }
+      await ctx.fixture.setRecords({ [JSON_DOC]: [stored] })
+      const { page: doc } = await open(ctx, '/project/json/40', '.json-detail__card')
+      const saved = await requestOf(ctx.fixture, `${JSON_DOC}/update`, () => doc.locator('.json-detail__header button:has-text("修改")').click())
+      assert.deepEqual(saved.body, stored)
+      await messageShown(doc, '修改成功')
+    },
+  },
+  {
     name: 'JSON types: generates the types, publishes one (never twice at once) and edits its command',
     async run(ctx) {
       const { page } = await open(ctx, '/project/jsonType', '.cl-crud .el-table__row')

@@ -366,4 +366,34 @@ export const tests = [
       }
     },
   },
+  {
+    name: 'project texts: with four languages the table and its pager fit the page, at either window size',
+    async run(ctx) {
+      const four = {
+        __language__: [
+          { value: 'zhCN', label: '中文简体', disabled: true },
+          { value: 'enUS', label: '英语' },
+          { value: 'jaJP', label: '日语' },
+          { value: 'koKR', label: '韩语' },
+        ],
+      }
+      const { page } = await openTexts(ctx, undefined, { storage: four })
+      // 1280 wide the toolbar is one line; 1000 wide it wraps.
+      for (const [width, height] of [[1280, 720], [1000, 800]]) {
+        await page.setViewportSize({ width, height })
+        await waitFor(
+          () =>
+            page.evaluate(() => {
+              const pager = document.querySelector('.project-text .el-pagination').getBoundingClientRect()
+              const area = document.querySelector('.app-views').getBoundingClientRect()
+              const hit = document.elementFromPoint(pager.left + pager.width / 2, pager.bottom - 2)
+              return pager.bottom <= area.bottom && pager.height > 0 && !!hit?.closest('.el-pagination')
+            }),
+          { what: `the whole pager inside the page at ${width}x${height}` },
+        )
+        const table = await page.$eval('.project-text .el-table', (e) => e.getBoundingClientRect().height)
+        assert.ok(table > 300, `the table ${table} px high at ${width}x${height}`)
+      }
+    },
+  },
 ]

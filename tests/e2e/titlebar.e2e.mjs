@@ -1,9 +1,49 @@
 // The title bar and the window switch, with a recorded stand-in of the shell's page API.
 import assert from 'node:assert/strict'
-import { fakeShell, openConsole, waitFor } from './lib/harness.mjs'
+import { fakeShell, openConsole, openSignedIn, waitFor } from './lib/harness.mjs'
 
 const calls = (page) => page.evaluate(() => window.__shellCalls)
 const shellIn = (label) => ({ script: fakeShell.script, arg: label })
+
+/** The selectors (last visible match of each) that are not what a click on their centre or near
+ * one of their corners reaches: something lies over them there. */
+const covered = (page, selectors) =>
+  page.evaluate((list) => {
+    const out = []
+    for (const sel of list) {
+      const el = [...document.querySelectorAll(sel)].filter((e) => e.getClientRects().length > 0).pop()
+      if (!el) {
+        out.push(`${sel}: not shown`)
+        continue
+      }
+      const r = el.getBoundingClientRect()
+      const d = Math.min(2, r.width / 4, r.height / 4)
+      const points = [
+        [r.left + r.width / 2, r.top + r.height / 2],
+        [r.left + d, r.top + d],
+        [r.right - d, r.top + d],
+        [r.left + d, r.bottom - d],
+        [r.right - d, r.bottom - d],
+      ]
+      for (const [x, y] of points) {
+        const hit = document.elementFromPoint(x, y)
+        if (!hit || !el.contains(hit)) out.push(`${sel} at ${Math.round(x)},${Math.round(y)}: ${hit?.className?.baseVal ?? hit?.className}`)
+      }
+    }
+    return out
+  }, selectors)
+
+/** Waits until none of the selectors is covered anywhere (animations may still be moving them). */
+async function uncovered(page, selectors, what) {
+  let last
+  try {
+    await waitFor(async () => (last = await covered(page, selectors)).length === 0, { what })
+  } catch (err) {
+    throw new Error(`${what}: ${last.join('; ')}`, { cause: err })
+  }
+}
+
+const BAR_BUTTONS = ['.app-bar__min', '.app-bar__max', '.app-bar__close']
 
 export const tests = [
   {
@@ -58,6 +98,38 @@ export const tests = [
       const c = (await calls(page)).map((x) => x.cmd)
       assert.ok(!c.includes('plugin:webview|create_webview_window'), c.join(', '))
       assert.ok(c.includes('plugin:store|delete') && c.includes('plugin:store|save'), c.join(', '))
+    },
+  },
+  {
+    name: 'drawers and message boxes lie below the title bar: their headers and the bar buttons both usable',
+    async run(ctx) {
+      const { page } = await openSignedIn(ctx, '/')
+      await page.setViewportSize({ width: 1280, height: 720 })
+
+      // The theme drawer: its title and close button, and the bar's buttons beside them.
+      await page.locator('.cl-theme .cl-comm__icon').first().click()
+      await uncovered(page, ['.el-drawer__title', '.el-drawer__close-btn', ...BAR_BUTTONS], 'the theme drawer and the title bar')
+      await page.click('.el-drawer__close-btn')
+      await page.waitForSelector('.el-drawer', { state: 'hidden' })
+
+      // A message box (the sign-out question).
+      await page.click('.user-menu__trigger')
+      await page.click('.el-dropdown-menu__item:has-text("退出登录")')
+      await page.waitForSelector('.el-message-box:has-text("确定退出登录吗？")')
+      await uncovered(page, ['.el-message-box__title', '.el-message-box__btns', ...BAR_BUTTONS], 'the message box and the title bar')
+      await page.click('.el-message-box__btns .el-button:not(.el-button--primary)')
+      await page.waitForSelector('.el-message-box', { state: 'hidden' })
+      assert.ok(await page.isVisible('.app-layout'))
+    },
+  },
+  {
+    name: 'a dialog in the small sign-in window lies below the title bar',
+    async run({ browser, consoleUrl }) {
+      // First start: the configuration dialog is open at once.
+      const { page } = await openConsole(browser, consoleUrl, { path: '/login', shell: shellIn('login') })
+      await page.setViewportSize({ width: 320, height: 600 })
+      await page.waitForSelector('.el-dialog textarea', { state: 'visible' })
+      await uncovered(page, ['.el-dialog__header', '.app-bar__close'], 'the dialog and the title bar')
     },
   },
 ]

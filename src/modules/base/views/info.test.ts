@@ -38,6 +38,14 @@ describe('personal page', () => {
   })
   afterEach(() => vi.restoreAllMocks())
 
+  // The console's fixed avatar is a path of its own origin: drawn as the picture, not a file tile.
+  it('shows the avatar as its picture, with no component registered beforehand', async () => {
+    const w = mount(MyInfo)
+    await flushPromises()
+    expect(w.find('.cl-upload-item__image').attributes('src')).toBe(PLACEHOLDER)
+    expect(w.find('.cl-upload-item__kind').exists()).toBe(false)
+  })
+
   it('a saved form empties the passwords and fetches the record again; a refused one keeps them', async () => {
     const get = vi.spyOn(user, 'get')
     const w = mount(MyInfo)

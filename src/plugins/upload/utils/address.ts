@@ -11,9 +11,22 @@ export function isHttpUrl(address: unknown): address is string {
   }
 }
 
-/** Addresses an image element may show: http(s), and the page's own object and picture data. */
+/** True for an address on the console's own origin: a path such as "/logo.svg", or an address
+ * with the page's own scheme and host (the shell serves the console from a scheme of its own). */
+export function isOwnOrigin(address: unknown): address is string {
+  if (typeof address !== 'string' || address === '' || address.startsWith('//') || typeof location === 'undefined') return false
+  try {
+    const url = new URL(address, location.href)
+    return url.protocol === location.protocol && url.host === location.host
+  } catch {
+    return false
+  }
+}
+
+/** Addresses an image element may show: http(s), the console's own origin, and the page's own
+ * object and picture data. */
 export function isShowableImage(address: unknown): address is string {
-  return isHttpUrl(address) || (typeof address === 'string' && /^(blob:|data:image\/)/i.test(address))
+  return isHttpUrl(address) || isOwnOrigin(address) || (typeof address === 'string' && /^(blob:|data:image\/)/i.test(address))
 }
 
 /** The viewer page with the file's address (percent-decoded, then encoded as one query value);

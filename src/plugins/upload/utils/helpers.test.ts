@@ -65,7 +65,8 @@ describe('addresses the console may open', () => {
     ['data:text/html,<b>x</b>', false, false],
     ['data:image/png;base64,AAAA', false, true],
     ['blob:http://localhost/1234', false, true],
-    ['/relative/a.png', false, false],
+    ['/relative/a.png', false, true],
+    ['//elsewhere.test/a.png', false, false],
     [undefined, false, false],
   ])('%s: http %s, image %s', (address, http, image) => {
     expect(isHttpUrl(address)).toBe(http)

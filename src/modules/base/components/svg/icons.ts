@@ -71,3 +71,9 @@ export const MENU_ICONS: Record<string, Component> = {
   'icon-warn': WarningFilled,
   'icon-workbench': Platform,
 }
+
+/** The icon of a name, looked up among the set's own names only: a server's menu may name
+ * anything, "constructor" and "hasOwnProperty" included. */
+export function menuIcon(name: unknown): Component | undefined {
+  return typeof name === 'string' && Object.hasOwn(MENU_ICONS, name) ? MENU_ICONS[name] : undefined
+}

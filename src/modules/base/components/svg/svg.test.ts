@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { mount } from '@vue/test-utils'
 import ClSvg from './index.vue'
-import { MENU_ICONS } from './icons'
+import { MENU_ICONS, menuIcon } from './icons'
 
 describe('ClSvg', () => {
   it('knows the sixty names of the menu icon set', () => {
@@ -14,5 +14,13 @@ describe('ClSvg', () => {
     expect(w.attributes('style')).toContain('font-size: 20px')
     expect(w.find('svg').exists()).toBe(true)
     expect(mount(ClSvg, { props: { name: 'icon-nope' } }).find('svg').exists()).toBe(false)
+  })
+
+  // A server's menu may name anything: names an object inherits are no icons.
+  it.each(['hasOwnProperty', 'constructor', 'toString', '__proto__', 'valueOf'])('"%s" is outside the set and draws an empty box', (name) => {
+    expect(menuIcon(name)).toBeUndefined()
+    const w = mount(ClSvg, { props: { name } })
+    expect(w.find('svg').exists()).toBe(false)
+    expect(w.text()).toBe('')
   })
 })

@@ -28,6 +28,18 @@ describe('a JSON document on its detail page', () => {
     expect(doc.jaJP).toEqual([{ ctn: '' }, { ctn: '終' }])
   })
 
+  // What the operator did not touch goes back as it came: no languages stay null or absent.
+  it.each([
+    ['null', { supportedLanguages: null }, null],
+    ['absent', {}, undefined],
+  ])('keeps languages that are %s as they are', (_, fields, kept) => {
+    const doc = normalizeDocument({ id: 3, zhCN: [{ ctn: 'a' }], ...fields })!
+    expect(doc.supportedLanguages).toBe(kept)
+    expect('supportedLanguages' in doc).toBe('supportedLanguages' in fields)
+    expect(JSON.parse(JSON.stringify(doc))).toEqual({ id: 3, zhCN: [{ ctn: 'a' }], ...fields })
+    expect(lineCodes(doc)).toEqual([])
+  })
+
   it('takes only a record as a document', () => {
     expect(normalizeDocument(null)).toBeUndefined()
     expect(normalizeDocument([1])).toBeUndefined()

@@ -6,11 +6,14 @@ import { codeList, isLanguageCode, referenceFirst, REFERENCE_LANGUAGE } from '..
 
 export type JsonDocument = Record<string, any> & { supportedLanguages?: unknown }
 
-/** The document with its languages as a list, simplified Chinese first. */
+/** The document with its languages as a list, simplified Chinese first; a document without
+ * languages (null or no field) keeps that, so that the save sends it back as it came. */
 export function normalizeDocument(reply: unknown): JsonDocument | undefined {
   if (!reply || typeof reply !== 'object' || Array.isArray(reply)) return undefined
   const doc = { ...(reply as JsonDocument) }
-  doc.supportedLanguages = referenceFirst(codeList(doc.supportedLanguages))
+  if (doc.supportedLanguages !== null && doc.supportedLanguages !== undefined) {
+    doc.supportedLanguages = referenceFirst(codeList(doc.supportedLanguages))
+  }
   return doc
 }
 

@@ -60,6 +60,14 @@ describe('machine translation', () => {
     for (const r of [rows[0], rows[2]]) expect(r.flag === true).toBe(r.status === 10)
   })
 
+  it('writes and marks a translation that comes back empty like any other', () => {
+    const rows = page()
+    const request = translationRequest(rows, 'enUS')
+    expect(applyTranslations(request.rows, [{ enUS: '' }, { enUS: 'three' }], 'enUS')).toEqual({ written: 2, missing: 0, malformed: false })
+    expect([rows[0].enUS, rows[0].flag, rows[0].status]).toEqual(['', true, 10])
+    expect([rows[2].enUS, rows[2].flag, rows[2].status]).toEqual(['three', true, 10])
+  })
+
   it('keeps what the operator typed while the translation ran', () => {
     const rows = page()
     const request = translationRequest(rows, 'enUS')

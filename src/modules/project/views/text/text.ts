@@ -74,8 +74,9 @@ export interface TranslationOutcome {
 
 /**
  * Writes the n-th reply element's text into the row of the n-th entry: the row is marked changed
- * and unverified. An element without a text (a short reply, a wrong shape, an element that names
- * another row), and a row the operator has filled in the meantime, are left as they are.
+ * and unverified, an empty text too. An element without a text (a short reply, a wrong shape, an
+ * element that names another row), and a row the operator has filled in the meantime, are left as
+ * they are.
  */
 export function applyTranslations(sent: readonly TextRow[], reply: unknown, code: string): TranslationOutcome {
   if (!Array.isArray(reply)) return { written: 0, missing: sent.length, malformed: true }
@@ -84,7 +85,7 @@ export function applyTranslations(sent: readonly TextRow[], reply: unknown, code
     const el = reply[i]
     const text = el && typeof el === 'object' ? (el as Record<string, unknown>)[code] : undefined
     const id = el && typeof el === 'object' ? (el as Record<string, unknown>).id : undefined
-    if (typeof text !== 'string' || text === '') return
+    if (typeof text !== 'string') return
     if (id !== undefined && id !== null && String(id) !== String(row.id)) return
     if (!needsTranslation(row, code)) return
     row[code] = text
