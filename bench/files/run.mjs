@@ -1,10 +1,13 @@
 // Figures (never pass/fail) for the console's file work, in headless Chromium against the fixture
 // server and the built console (dist/): a 50,000-row workbook and a 50,000-row GBK text file read
 // into the import table (time until the table shows, longest stall of the page meanwhile), and a
-// 100 MB upload to the fixture's own upload address (throughput, peak page heap).
+// 100 MB upload to the fixture's own upload address (throughput, peak page heap). Each figure is
+// also appended to build/bench/figures.jsonl with its goal, for the summary at the end of the bench.
 //
-//   node bench/files/run.mjs        (after npm run build)
-import { join } from 'node:path'
+//   node bench/files/run.mjs        (after npm run build; BENCH_ROUNDS imports of each file, default 3)
+import { appendFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { dirname, join } from 'node:path'
 import XLSX from 'xlsx'
 import { launchBrowser } from '../../tests/e2e/lib/browser.mjs'
 import { startFixture } from '../../tests/e2e/lib/fixture.mjs'
@@ -13,7 +16,17 @@ import { openSignedIn, waitFor } from '../../tests/e2e/lib/harness.mjs'
 
 const ROWS = 50_000
 const UPLOAD_BYTES = 100_000_000
+const ROUNDS = Number(process.env.BENCH_ROUNDS) || 3
 const repo = join(import.meta.dirname, '..', '..')
+const FIGURES = join(repo, 'build', 'bench', 'figures.jsonl')
+
+/** Appends one figure for the bench's summary table. */
+function figure(name, value, goal, met) {
+  mkdirSync(dirname(FIGURES), { recursive: true })
+  appendFileSync(FIGURES, JSON.stringify({ area: 'import', figure: name, value, goal, met }) + '\n')
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
 
 // GBK bytes of the words the text file is made of.
 const GBK = {
@@ -59,30 +72,56 @@ const watchStalls = (page) =>
 
 const ms = (n) => `${Math.round(n)} ms`
 
+// Goals of the import: the table within 3 s, and the page never held for more than 500 ms.
+const TABLE_GOAL_S = 3
+const STALL_GOAL_MS = 500
+
 async function importFigures(ctx) {
   await ctx.fixture.switches({
     perms: ['page', 'add'].map((op) => `demo:goods:${op}`),
     menus: [{ id: 1, parentId: null, name: 'Excel', router: '/demo/plugins', type: 1, orderNum: 1, isShow: true, viewPath: 'modules/demo/views/plugin-demos.vue' }],
   })
+  // Chosen from disk as an operator does: a file handed over as bytes would be rebuilt by the
+  // test driver's own script on the page, and that would count as the page's stall.
+  const folder = mkdtempSync(join(tmpdir(), 'bench-files-'))
   const files = [
-    ['workbook (xlsx)', { name: 'goods.xlsx', mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: workbook() }],
-    ['GBK text (csv)', { name: 'goods.csv', mimeType: 'text/csv', buffer: gbkText() }],
+    ['workbook (xlsx)', 'goods.xlsx', workbook()],
+    ['GBK text (csv)', 'goods.csv', gbkText()],
   ]
-  for (const [what, file] of files) {
-    const { page, context } = await openSignedIn(ctx, '/demo/plugins?plugin=excel')
-    await page.locator('.demo-excel .cl-import-btn').click()
-    const dialog = page.locator('.cl-import-btn__dialog:visible')
-    await dialog.waitFor()
-    await watchStalls(page)
-    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), dialog.locator('.cl-upload__drop').click()])
-    const started = Date.now()
-    await chooser.setFiles(file)
-    await dialog.locator('.cl-import-btn__table .el-table__row').first().waitFor({ timeout: 120_000 })
-    const took = Date.now() - started
-    const total = await dialog.locator('.el-pagination__total').textContent()
-    const stall = await page.evaluate(() => window.__stall)
-    console.log(`import ${what}, ${ROWS} rows, ${(file.buffer.length / 1e6).toFixed(1)} MB: table shown after ${ms(took)} (${total.trim()}); longest page stall ${ms(stall)}`)
-    await context.close()
+  try {
+    for (const [what, name, bytes] of files) {
+      const path = join(folder, name)
+      writeFileSync(path, bytes)
+      const times = []
+      const stalls = []
+      for (let round = 0; round < ROUNDS; round++) {
+        const { page, context } = await openSignedIn(ctx, '/demo/plugins?plugin=excel')
+        await page.locator('.demo-excel .cl-import-btn').click()
+        const dialog = page.locator('.cl-import-btn__dialog:visible')
+        await dialog.waitFor()
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser'), dialog.locator('.cl-upload__drop').click()])
+        await watchStalls(page)
+        const started = Date.now()
+        await chooser.setFiles(path)
+        await dialog.locator('.cl-import-btn__table .el-table__row').first().waitFor({ timeout: 120_000 })
+        times.push(Date.now() - started)
+        // The page settles after the first row shows (the pager, the dialog's new width): wait a little.
+        await page.waitForTimeout(500)
+        stalls.push(await page.evaluate(async () => {
+          await new Promise((resolve) => setTimeout(resolve, 50))
+          return window.__stall
+        }))
+        const total = await dialog.locator('.el-pagination__total').textContent()
+        console.log(`import ${what}, ${ROWS} rows, ${(bytes.length / 1e6).toFixed(1)} MB: table shown after ${ms(times.at(-1))} (${total.trim()}); longest page stall ${ms(stalls.at(-1))}`)
+        await context.close()
+      }
+      const seconds = Math.round(median(times) / 10) / 100
+      const worst = Math.round(Math.max(...stalls))
+      figure(`${what}, ${ROWS} rows: table shown (s, median)`, seconds, `≤ ${TABLE_GOAL_S}`, seconds <= TABLE_GOAL_S)
+      figure(`${what}, ${ROWS} rows: longest page stall (ms, worst of ${ROUNDS})`, worst, `≤ ${STALL_GOAL_MS}`, worst <= STALL_GOAL_MS)
+    }
+  } finally {
+    rmSync(folder, { recursive: true, force: true })
   }
 }
 
@@ -120,6 +159,8 @@ async function uploadFigures(ctx) {
   const stall = await page.evaluate(() => window.__stall)
   const mb = (n) => `${(n / 1e6).toFixed(1)} MB`
   console.log(`upload ${mb(UPLOAD_BYTES)} to the local fixture: ${took.toFixed(2)} s, ${(UPLOAD_BYTES / 1e6 / took).toFixed(1)} MB/s; page heap ${mb(before)} before, peak ${mb(peak)}; longest page stall ${ms(stall)}`)
+  appendFileSync(FIGURES, JSON.stringify({ area: 'upload', figure: '100 MB upload to the local fixture (MB/s)', value: Math.round(UPLOAD_BYTES / 1e4 / took) / 100, goal: '', met: null }) + '\n')
+  appendFileSync(FIGURES, JSON.stringify({ area: 'upload', figure: '100 MB upload: page heap growth (MB)', value: Math.round((peak - before) / 1e4) / 100, goal: '', met: null }) + '\n')
   await context.close()
 }
 

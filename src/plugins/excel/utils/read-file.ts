@@ -1,9 +1,9 @@
 // Reads a chosen spreadsheet for the import: refuses files over the size limit, then parses it in
 // a worker (on the page itself where workers are missing) and rebuilds the rows from what the
-// worker hands over.
+// worker hands over, a slice per task.
 import { t } from '/#/i18n'
 import { parseSpreadsheet, sheetExtension, SHEET_LIMITS, SheetLimitError, type PackedSheet, type SheetLimits } from './read-sheet'
-import { unpackRows, type ParsedSheet } from './sheet-rows'
+import { unpackRowsInSlices, type ParsedSheet } from './sheet-rows'
 
 /** A worker that has not answered by then is ended. */
 export const PARSE_TIMEOUT_MS = 60_000
@@ -20,15 +20,49 @@ function limitText(limit: keyof SheetLimits, max: number): string {
   return t('表格内容过多')
 }
 
+interface Reader {
+  worker: Worker
+  /** The worker's script did not load (its error comes once, maybe before any parse). */
+  broken: boolean
+}
+
+function startReader(): Reader | undefined {
+  try {
+    const reader: Reader = { worker: new Worker(new URL('./parse.worker.ts', import.meta.url), { type: 'module' }), broken: false }
+    reader.worker.addEventListener('error', () => (reader.broken = true))
+    return reader
+  } catch {
+    return undefined
+  }
+}
+
+// A worker started while the operator is still choosing a file has loaded its parser by then.
+let spare: Reader | undefined
+
+/** Starts the worker for the next file ahead of time. */
+export function prepareReader() {
+  if (typeof Worker !== 'undefined' && !spare) spare = startReader()
+}
+
+/** Ends a worker started ahead of time that no file needed. */
+export function releaseReader() {
+  spare?.worker.terminate()
+  spare = undefined
+}
+
 function parseInWorker(bytes: ArrayBuffer, extension: string, limits: SheetLimits, timeout: number): Promise<PackedSheet> {
-  const onPage = () => parseSpreadsheet(new Uint8Array(bytes), extension, limits)
+  const onPage = () => {
+    console.warn('[cl-import-btn] the spreadsheet worker did not start; reading on the page')
+    return parseSpreadsheet(new Uint8Array(bytes), extension, limits)
+  }
+  const reader = spare ?? startReader()
+  spare = undefined
+  if (!reader || reader.broken) {
+    reader?.worker.terminate()
+    return Promise.resolve().then(onPage)
+  }
+  const { worker } = reader
   return new Promise((resolve, reject) => {
-    let worker: Worker
-    try {
-      worker = new Worker(new URL('./parse.worker.ts', import.meta.url), { type: 'module' })
-    } catch {
-      return resolve(onPage())
-    }
     let settled = false
     const settle = () => {
       settled = true
@@ -51,7 +85,6 @@ function parseInWorker(bytes: ArrayBuffer, extension: string, limits: SheetLimit
       e.preventDefault?.()
       if (settled) return
       settle()
-      console.warn('[cl-import-btn] the spreadsheet worker did not start; reading on the page')
       try {
         resolve(onPage())
       } catch (err) {
@@ -96,5 +129,5 @@ export async function readSpreadsheet(
   }
   // A header row without data is an empty table; a file without any cell is not a table at all.
   if (packed.header.length === 0 && packed.ends.length === 0) throw formatError(file.name, emptyText)
-  return { header: packed.header, list: unpackRows(packed) }
+  return { header: packed.header, list: await unpackRowsInSlices(packed) }
 }

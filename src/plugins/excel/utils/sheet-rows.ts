@@ -27,10 +27,10 @@ export function columnKeys(headers: string[]): { keys: string[]; present: boolea
   return { keys, present: headers.map((text) => text !== '') }
 }
 
-/** The rows of a packed sheet, numbered with `_index` over all sheets. */
-export function unpackRows(packed: PackedSheet): ImportRow[] {
+/** The rows of a packed sheet, one by one, numbered with `_index` over all sheets. */
+function* packedRows(packed: PackedSheet): Generator<ImportRow> {
   const { text, ends } = packed
-  const list: ImportRow[] = []
+  let index = 0
   let cell = 0
   let start = 0
   for (const { keys, rows } of packed.sheets) {
@@ -45,9 +45,24 @@ export function unpackRows(packed: PackedSheet): ImportRow[] {
         if (plain) row[key] = value
         else Object.defineProperty(row, key, { value, writable: true, enumerable: true, configurable: true })
       }
-      row._index = list.length
-      list.push(row)
+      row._index = index++
+      yield row
     }
+  }
+}
+
+export function unpackRows(packed: PackedSheet): ImportRow[] {
+  return Array.from(packedRows(packed))
+}
+
+/** Rows rebuilt per slice: each slice is one short task on the page. */
+const SLICE = 10_000
+
+/** As `unpackRows`, giving the page a turn after every slice, so a long file never holds it for long. */
+export async function unpackRowsInSlices(packed: PackedSheet, slice = SLICE): Promise<ImportRow[]> {
+  const list: ImportRow[] = []
+  for (const row of packedRows(packed)) {
+    if (list.push(row) % slice === 0) await new Promise((resolve) => setTimeout(resolve, 0))
   }
   return list
 }
