@@ -5,6 +5,7 @@ import assert from 'node:assert/strict'
 import { readFile } from 'node:fs/promises'
 import XLSX from 'xlsx'
 import { crudRows, messageShown, messagesShown, openSignedIn, waitFor } from './lib/harness.mjs'
+import { zipBomb } from './sheets-files.mjs'
 
 const PERMS = ['page', 'list', 'add', 'update', 'delete', 'info'].map((op) => `demo:goods:${op}`)
 const HEADER = ['标题', '价格', '库存', '状态']
@@ -176,6 +177,18 @@ export const tests = [
       // The dialog stays usable: a proper file still imports.
       await dropArea(dialog, { name: 'goods.xlsx', mimeType: XLSX_TYPE, buffer: workbook([['键盘', 199, 10, '启用']]) })
       await waitFor(async () => (await importTable(page)).rows.length === 1, { what: 'the rows of the proper file' })
+    },
+  },
+
+  {
+    name: 'a zip bomb (under a megabyte, 250 MB unpacked) is refused at once with the reason',
+    async run(ctx) {
+      const bomb = await zipBomb()
+      assert.ok(bomb.length < 1_000_000, `the bomb is ${bomb.length} bytes`)
+      const { page } = await openGoods(ctx)
+      const dialog = await chooseSheet(page, { name: 'bomb.xlsx', mimeType: XLSX_TYPE, buffer: bomb })
+      await messageShown(page, 'bomb.xlsx文件格式错误：表格内容过多', { timeout: 30_000 })
+      assert.equal(await dialog.locator('.cl-import-btn__table').count(), 0)
     },
   },
 ]

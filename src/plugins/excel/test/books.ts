@@ -34,10 +34,17 @@ export function editPart(zipBytes: Uint8Array, part: string, edit: (xml: string)
   return new Uint8Array(XLSX.CFB.write(zip, { type: 'array', fileType: 'zip' }) as ArrayBuffer)
 }
 
+/** A part given already deflated, with the size and checksum its headers state. */
+export interface DeflatedPart {
+  deflated: Uint8Array
+  size: number
+  crc: number
+}
+
 /** The parts of a zip package, by name. */
-export function zipParts(zipBytes: Uint8Array): Map<string, Uint8Array> {
+export function zipParts(zipBytes: Uint8Array): Map<string, Uint8Array | DeflatedPart> {
   const zip = XLSX.CFB.read(zipBytes, { type: 'array' })
-  const parts = new Map<string, Uint8Array>()
+  const parts = new Map<string, Uint8Array | DeflatedPart>()
   zip.FileIndex.forEach((entry: { type: number; content: unknown }, i: number) => {
     const name = zip.FullPaths[i].replace(/^[^/]*\//, '')
     if (entry.type === 2 && !name.startsWith('\x01')) parts.set(name, Uint8Array.from(entry.content as ArrayLike<number>))
@@ -46,33 +53,38 @@ export function zipParts(zipBytes: Uint8Array): Map<string, Uint8Array> {
 }
 
 /** A zip package of the given parts, each deflated (the library's own writer slows down with
- * thousands of parts). A part given already deflated may state any size and checksum. */
-export function writeZip(parts: Map<string, Uint8Array | { deflated: Uint8Array; size: number; crc: number }>): Uint8Array {
+ * thousands of parts). With `descriptor`, local headers carry no sizes and a data descriptor
+ * follows each part, as streaming writers make them. */
+export function writeZip(parts: Map<string, Uint8Array | DeflatedPart>, { descriptor = false } = {}): Uint8Array {
   const local: Uint8Array[] = []
   const central: Uint8Array[] = []
   let offset = 0
   for (const [name, content] of parts as Map<string, any>) {
     const raw = !('deflated' in content)
-    const data = raw ? deflateRawSync(content) : content.deflated
-    const size = raw ? content.length : content.size
-    const crc = raw ? crc32(content) : content.crc
+    const data: Uint8Array = raw ? deflateRawSync(content) : content.deflated
+    const size: number = raw ? content.length : content.size
+    const crc: number = raw ? crc32(content) : content.crc
     const nameBytes = new TextEncoder().encode(name)
-    const header = (signature: number, central: boolean) => {
+    const header = (central: boolean) => {
       const view = new DataView(new ArrayBuffer((central ? 46 : 30) + nameBytes.length))
       let at = 0
       const u16 = (v: number) => (view.setUint16(at, v, true), (at += 2))
       const u32 = (v: number) => (view.setUint32(at, v >>> 0, true), (at += 4))
-      u32(signature)
+      const sizes = central || !descriptor
+      u32(central ? 0x02014b50 : 0x04034b50)
       if (central) u16(20)
-      u16(20), u16(0), u16(8), u16(0), u16(0x21), u32(crc), u32(data.length), u32(size), u16(nameBytes.length), u16(0)
+      u16(20), u16(descriptor ? 8 : 0), u16(8), u16(0), u16(0x21), u32(sizes ? crc : 0), u32(sizes ? data.length : 0), u32(sizes ? size : 0)
+      u16(nameBytes.length), u16(0)
       if (central) u16(0), u16(0), u16(0), u32(0), u32(offset)
       new Uint8Array(view.buffer).set(nameBytes, at)
       return new Uint8Array(view.buffer)
     }
-    const head = header(0x04034b50, false)
-    local.push(head, data)
-    central.push(header(0x02014b50, true))
-    offset += head.length + data.length
+    const head = header(false)
+    const tail = new DataView(new ArrayBuffer(descriptor ? 16 : 0))
+    if (descriptor) [0x08074b50, crc, data.length, size].forEach((v, i) => tail.setUint32(i * 4, v >>> 0, true))
+    local.push(head, data, new Uint8Array(tail.buffer))
+    central.push(header(true))
+    offset += head.length + data.length + tail.byteLength
   }
   const directory = central.reduce((n, c) => n + c.length, 0)
   const end = new DataView(new ArrayBuffer(22))
@@ -87,7 +99,7 @@ export function writeZip(parts: Map<string, Uint8Array | { deflated: Uint8Array;
 /** A workbook of `count` sheets, each a header "n" and its own number. */
 export function manySheets(count: number): Uint8Array {
   const parts = zipParts(workbook({ s0: [['n'], [0]] }))
-  const text = (name: string) => new TextDecoder().decode(parts.get(name))
+  const text = (name: string) => new TextDecoder().decode(parts.get(name) as Uint8Array)
   const put = (name: string, value: string) => parts.set(name, new TextEncoder().encode(value))
   const first = text('xl/worksheets/sheet1.xml')
   const ids = Array.from({ length: count }, (_, i) => i + 1)

@@ -17,6 +17,7 @@ function formatError(name: string, error: string) {
 function limitText(limit: keyof SheetLimits, max: number): string {
   if (limit === 'columns') return t('列数不能超过 {n}', { n: max })
   if (limit === 'rows') return t('行数不能超过 {n}', { n: max })
+  // Too much text, or a package that unpacks to too much.
   return t('表格内容过多')
 }
 

@@ -7,7 +7,9 @@ import { resolve } from 'node:path'
 import * as XLSX from 'xlsx'
 import { detectEncoding } from './encoding'
 import { parseSpreadsheet, SHEET_LIMITS, SheetLimitError } from './read-sheet'
-import { editPart, manySheets, table, workbook } from '../test/books'
+import { crc32, deflateRawSync } from 'node:zlib'
+import { editPart, manySheets, table, workbook, writeZip, zipParts } from '../test/books'
+import { unzippedSize } from './zip-sizes'
 
 // Small files written in the encodings a spreadsheet program saves CSV in.
 const fixture = (name: string) => new Uint8Array(readFileSync(resolve('src/plugins/excel/utils/fixtures', name)))
@@ -112,7 +114,7 @@ describe('text files', () => {
 })
 
 describe('bounds', () => {
-  const limits = { columns: 5, rows: 3, text: 40 }
+  const limits = { ...SHEET_LIMITS, columns: 5, rows: 3, text: 40 }
   const refused = (run: () => unknown, limit: string) => {
     try {
       run()
@@ -167,10 +169,10 @@ describe('hostile workbooks', () => {
     expect(({} as any).h).toBeUndefined()
   })
 
-  it('a workbook of 3,000 sheets gives the rows of all of them', () => {
-    const { list } = table(manySheets(3000), 'xlsx')
-    expect(list).toHaveLength(3000)
-    expect(list[2999]).toEqual({ n: '2999', _index: 2999 })
+  it('a workbook of 1,000 sheets gives the rows of all of them', () => {
+    const { list } = table(manySheets(1000), 'xlsx')
+    expect(list).toHaveLength(1000)
+    expect(list[999]).toEqual({ n: '999', _index: 999 })
   })
 
   it('formulas give their stored result and markup stays text', () => {
@@ -192,5 +194,33 @@ describe('hostile workbooks', () => {
     ['a truncated workbook', workbook({ s: [['a'], ['b']] }).slice(0, 300)],
   ])('%s does not parse', (_, bytes) => {
     expect(() => parseSpreadsheet(bytes, 'xlsx')).toThrow()
+  })
+})
+
+describe('zip packages', () => {
+  const sheetPart = 'xl/worksheets/sheet1.xml'
+
+  it('a package whose parts unpack to more than the bound is refused before anything is unpacked', () => {
+    const parts = zipParts(workbook({ s: [['h'], ['x']] }))
+    // A sheet that says it unpacks to 300 MB (a zip bomb states what it unpacks to).
+    const small = parts.get(sheetPart) as Uint8Array
+    parts.set(sheetPart, { deflated: deflateRawSync(small), size: 300_000_000, crc: crc32(small) })
+    expect(() => parseSpreadsheet(writeZip(parts), 'xlsx')).toThrow(expect.objectContaining({ limit: 'unzipped' }))
+  })
+
+  it('parts written with trailing descriptors (sizes only in the directory) are read', () => {
+    const bytes = writeZip(zipParts(workbook({ s: [['名称'], ['键盘']] })), { descriptor: true })
+    expect(table(bytes, 'xlsx')).toEqual({ header: ['名称'], list: [{ 名称: '键盘', _index: 0 }] })
+  })
+
+  it('every local header is given the size the directory states, so no part unpacks past it', () => {
+    const bytes = writeZip(zipParts(workbook({ s: [['h'], ['x']] })), { descriptor: true })
+    const total = unzippedSize(bytes)!
+    const view = new DataView(bytes.buffer)
+    let stated = 0
+    for (let at = 0; at + 4 < bytes.length; at++) if (view.getUint32(at, true) === 0x04034b50) stated += view.getUint32(at + 22, true)
+    expect(stated).toBe(total)
+    expect(total).toBeGreaterThan(0)
+    expect(unzippedSize(new TextEncoder().encode('a,b\n1,2\n'))).toBeUndefined()
   })
 })

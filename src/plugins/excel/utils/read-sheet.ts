@@ -5,6 +5,7 @@ import * as XLSX from 'xlsx'
 import { cellText, odsDateSerial, type CellTextOptions } from './cell-text'
 import { decodeText } from './encoding'
 import { columnKeys } from './sheet-rows'
+import { unzippedSize } from './zip-sizes'
 
 /** Bounds of one import; a file beyond any of them is refused before the table is built. */
 export const SHEET_LIMITS = {
@@ -14,6 +15,8 @@ export const SHEET_LIMITS = {
   rows: 500_000,
   /** Characters of all cell texts together (a small workbook can repeat one long text). */
   text: 100_000_000,
+  /** Bytes of a zip package's parts once unpacked (a few MB can unpack to gigabytes). */
+  unzipped: 200_000_000,
 }
 
 export type SheetLimits = typeof SHEET_LIMITS
@@ -95,6 +98,8 @@ function readBook(bytes: Uint8Array, extension: string, limits: SheetLimits): XL
   // One row more than allowed (and the header): enough to tell that a sheet is too long.
   const common = { dense: true, sheetRows: limits.rows + 2, cellHTML: false, cellStyles: false } as const
   if (TEXT_EXTENSIONS.includes(extension)) return XLSX.read(decodeText(bytes), { ...common, type: 'string', raw: true })
+  const unzipped = unzippedSize(bytes)
+  if (unzipped !== undefined && unzipped > limits.unzipped) throw new SheetLimitError('unzipped', limits.unzipped)
   return XLSX.read(bytes, { ...common, type: 'array', cellNF: true, cellFormula: false, dateNF: 'yyyy-mm-dd' })
 }
 
