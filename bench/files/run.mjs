@@ -57,9 +57,21 @@ function gbkText() {
   return Buffer.concat(lines)
 }
 
-/** Starts counting the page's longest pause between 10 ms heartbeats. */
+/** Starts counting the page's longest pause between 10 ms heartbeats, and noting the frames
+ * that took over 100 ms with what ran in them (where the page's time went). */
 const watchStalls = (page) =>
   page.evaluate(() => {
+    window.__frames = []
+    window.__frameWatch?.disconnect()
+    window.__frameWatch = new PerformanceObserver((list) => {
+      for (const f of list.getEntries()) {
+        if (f.duration < 100) continue
+        const scripts = f.scripts.map((s) => `${s.invoker.replace(/^https?:\/\/[^ ]*\//, '')} ${Math.round(s.duration)}`)
+        const layout = f.styleAndLayoutStart ? Math.round(f.startTime + f.duration - f.styleAndLayoutStart) : 0
+        window.__frames.push(`${Math.round(f.duration)} ms [${scripts.join(', ') || 'no script'}; style and layout ${layout}]`)
+      }
+    })
+    window.__frameWatch.observe({ type: 'long-animation-frame' })
     window.__stall = 0
     let last = performance.now()
     clearInterval(window.__beat)
@@ -71,6 +83,28 @@ const watchStalls = (page) =>
   })
 
 const ms = (n) => `${Math.round(n)} ms`
+
+/** Waits until the page has had no long task for a second (the demo page loads its charts and
+ * editors lazily, and their start would otherwise count as the import's stall). */
+const quiet = (page) =>
+  page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        let timer = setTimeout(done, 1000)
+        const give = setTimeout(done, 20_000)
+        const observer = new PerformanceObserver(() => {
+          clearTimeout(timer)
+          timer = setTimeout(done, 1000)
+        })
+        observer.observe({ type: 'longtask' })
+        function done() {
+          observer.disconnect()
+          clearTimeout(timer)
+          clearTimeout(give)
+          resolve()
+        }
+      }),
+  )
 
 // Goals of the import: the table within 3 s, and the page never held for more than 500 ms.
 const TABLE_GOAL_S = 3
@@ -99,6 +133,8 @@ async function importFigures(ctx) {
         await page.locator('.demo-excel .cl-import-btn').click()
         const dialog = page.locator('.cl-import-btn__dialog:visible')
         await dialog.waitFor()
+        await page.waitForLoadState('networkidle')
+        await quiet(page)
         const [chooser] = await Promise.all([page.waitForEvent('filechooser'), dialog.locator('.cl-upload__drop').click()])
         await watchStalls(page)
         const started = Date.now()
@@ -113,6 +149,7 @@ async function importFigures(ctx) {
         }))
         const total = await dialog.locator('.el-pagination__total').textContent()
         console.log(`import ${what}, ${ROWS} rows, ${(bytes.length / 1e6).toFixed(1)} MB: table shown after ${ms(times.at(-1))} (${total.trim()}); longest page stall ${ms(stalls.at(-1))}`)
+        for (const frame of await page.evaluate(() => window.__frames)) console.log(`    long frame ${frame}`)
         await context.close()
       }
       const seconds = Math.round(median(times) / 10) / 100

@@ -51,16 +51,16 @@ export function releaseReader() {
   spare = undefined
 }
 
-function parseInWorker(bytes: ArrayBuffer, extension: string, limits: SheetLimits, timeout: number): Promise<PackedSheet> {
-  const onPage = () => {
+function parseInWorker(file: File, bytes: ArrayBuffer, extension: string, limits: SheetLimits, timeout: number): Promise<PackedSheet> {
+  const onPage = async () => {
     console.warn('[cl-import-btn] the spreadsheet worker did not start; reading on the page')
-    return parseSpreadsheet(new Uint8Array(bytes), extension, limits)
+    return parseSpreadsheet(new Uint8Array(await readBytes(file)), extension, limits)
   }
   const reader = spare ?? startReader()
   spare = undefined
   if (!reader || reader.broken) {
     reader?.worker.terminate()
-    return Promise.resolve().then(onPage)
+    return onPage()
   }
   const { worker } = reader
   return new Promise((resolve, reject) => {
@@ -80,19 +80,15 @@ function parseInWorker(bytes: ArrayBuffer, extension: string, limits: SheetLimit
       else if (e.data?.limit) reject(new SheetLimitError(e.data.limit, e.data.max))
       else reject(new Error(e.data?.error ?? 'unreadable'))
     }
-    // A worker that cannot even start leaves the work to the page. The bytes are only copied to
-    // the worker, so they are still here for that.
+    // A worker that cannot even start leaves the work to the page, which reads the file again:
+    // the bytes went to the worker without a copy (copying megabytes holds the page).
     worker.onerror = (e) => {
       e.preventDefault?.()
       if (settled) return
       settle()
-      try {
-        resolve(onPage())
-      } catch (err) {
-        reject(err)
-      }
+      onPage().then(resolve, reject)
     }
-    worker.postMessage({ bytes, extension, limits })
+    worker.postMessage({ bytes, extension, limits }, [bytes])
   })
 }
 
@@ -124,7 +120,7 @@ export async function readSpreadsheet(
   const bytes = await readBytes(file)
   let packed: PackedSheet
   try {
-    packed = typeof Worker === 'undefined' ? parseSpreadsheet(new Uint8Array(bytes), extension, limits) : await parseInWorker(bytes, extension, limits, timeout)
+    packed = typeof Worker === 'undefined' ? parseSpreadsheet(new Uint8Array(bytes), extension, limits) : await parseInWorker(file, bytes, extension, limits, timeout)
   } catch (err: any) {
     throw formatError(file.name, err instanceof SheetLimitError ? limitText(err.limit, err.max) : String(err?.message ?? err))
   }
