@@ -135,10 +135,18 @@ export const tests = [
       const { page } = await openGoods(ctx)
       // 2024-03-05 as a spreadsheet program stores it, in four formats operators use.
       const day = (z) => ({ t: 'n', v: 45356, z })
-      const dates = workbook([[day('yyyy/m/d'), day('yyyy"年"m"月"d"日"'), day('d-mmm-yy'), day('[$-F800]dddd, mmmm dd, yyyy')]], 'xlsx', ['a', 'b', 'c', 'd'])
+      // Beside them, markup and a formula's stored result: shown as text, never run.
+      const markup = '<img src=x onerror="window.__ran = 1">'
+      const row = [day('yyyy/m/d'), day('yyyy"年"m"月"d"日"'), day('d-mmm-yy'), day('[$-F800]dddd, mmmm dd, yyyy'), markup, { t: 'n', v: 2, f: '1+1' }]
+      const dates = workbook([row], 'xlsx', ['a', 'b', 'c', 'd', 'e', 'f'])
       const dialog = await chooseSheet(page, { name: 'dates.xlsx', mimeType: XLSX_TYPE, buffer: dates })
       await dialog.locator('.cl-import-btn__table .el-table__row').first().waitFor()
-      assert.deepEqual(await importTable(page), { headers: ['序号', 'a', 'b', 'c', 'd', '操作'], rows: [['1', '2024-03-05', '2024-03-05', '2024-03-05', '2024-03-05']] })
+      assert.deepEqual(await importTable(page), {
+        headers: ['序号', 'a', 'b', 'c', 'd', 'e', 'f', '操作'],
+        rows: [['1', '2024-03-05', '2024-03-05', '2024-03-05', '2024-03-05', markup, '2']],
+      })
+      assert.equal(await dialog.locator('.cl-import-btn__table img').count(), 0)
+      assert.equal(await page.evaluate(() => window.__ran), undefined)
 
       await dialog.locator('.cl-import-btn__bar button', { hasText: '重新上传' }).click()
       await dropArea(dialog, { name: 'goods.ods', mimeType: 'application/vnd.oasis.opendocument.spreadsheet', buffer: workbook([['键盘', 199, 10, '启用']], 'ods') })

@@ -54,10 +54,10 @@ describe('workbooks', () => {
     expect(Object.prototype).not.toHaveProperty('x')
   })
 
-  it('blank and repeated headers get their own keys, even where a header already reads like one', () => {
-    const { header, list } = table(workbook({ s: [['a', '', 'a', 'a_1'], ['1', '2', '3', '4']] }), 'xlsx')
-    expect(header).toEqual(['a', 'a_1', 'a_1_1'])
-    expect(list[0]).toEqual({ a: '1', __EMPTY: '2', a_1: '3', a_1_1: '4', _index: 0 })
+  it('blank and repeated headers get their own keys, even where a header already reads like one or like a row field', () => {
+    const { header, list } = table(workbook({ s: [['a', '', 'a', 'a_1', '_index', '_edit'], ['1', '2', '3', '4', '5', '6']] }), 'xlsx')
+    expect(header).toEqual(['a', 'a_1', 'a_1_1', '_index_1', '_edit_1'])
+    expect(list[0]).toEqual({ a: '1', __EMPTY: '2', a_1: '3', a_1_1: '4', _index_1: '5', _edit_1: '6', _index: 0 })
     expect(header.every((h) => h in list[0])).toBe(true)
   })
 

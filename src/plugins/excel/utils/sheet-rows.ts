@@ -12,7 +12,8 @@ export interface ParsedSheet {
 
 /** Keys of a sheet's columns from its header texts: blank headers and repeats get a suffix. */
 export function columnKeys(headers: string[]): { keys: string[]; present: boolean[] } {
-  const taken = new Set<string>()
+  // The row's own fields are never a column's key: a header "_index" becomes "_index_1".
+  const taken = new Set<string>(['_index', '_edit'])
   const counts = new Map<string, number>()
   const keys = headers.map((text) => {
     const base = text === '' ? '__EMPTY' : text
