@@ -31,9 +31,11 @@ async function openWith(props: Record<string, unknown> = {}) {
   return w
 }
 
-/** Chooses a file in the dialog and waits until it is read or refused. */
+/** Chooses a file in the dialog and waits until it is read (the rows handed out with "change")
+ * or refused (a message). */
 async function choose(w: ReturnType<typeof mountWithCrud>, file: File) {
   const errors = vi.mocked(ElMessage.error).mock.calls.length
+  const changes = w.emitted('change')?.length ?? 0
   await vi.waitFor(() => {
     if (!document.querySelector('.cl-import-btn__dialog .cl-upload__chooser input[type=file]')) throw new Error('no upload area yet')
   })
@@ -42,7 +44,7 @@ async function choose(w: ReturnType<typeof mountWithCrud>, file: File) {
   input.dispatchEvent(new Event('change'))
   await vi.waitFor(
     () => {
-      if (!vm(w).state.filename && vi.mocked(ElMessage.error).mock.calls.length === errors) throw new Error('still reading')
+      if ((w.emitted('change')?.length ?? 0) === changes && vi.mocked(ElMessage.error).mock.calls.length === errors) throw new Error('still reading')
     },
     { timeout: 20_000 },
   )
