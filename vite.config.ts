@@ -23,12 +23,10 @@ export default defineConfig({
     chunkSizeWarningLimit: 4096,
     rollupOptions: {
       output: {
-        // The main script's package dependencies as chunks of their own, preloaded by the index page.
+        // The framework as a chunk of its own, preloaded by the index page. Every other package is
+        // left where the graph puts it, so the first script holds only what the sign-in page uses.
         manualChunks(id) {
-          if (!id.includes('node_modules')) return undefined
           if (/node_modules\/(@vue|vue|vue-router|pinia|vue-i18n|@intlify)\//.test(id)) return 'vue'
-          if (/node_modules\/(element-plus|@element-plus|@floating-ui|@popperjs|async-validator|memoize-one|normalize-wheel-es|@ctrl)\//.test(id)) return 'element-plus'
-          if (/node_modules\/(axios|lodash-es|dayjs|mitt|nprogress|store|@vueuse)\//.test(id)) return 'vendor'
           return undefined
         },
         entryFileNames: 'static/js/[name]-[hash].js',

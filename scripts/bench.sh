@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs the benchmarks (figures, never pass/fail): the shell's micro-benchmarks, the console's table
-# benchmark, then Zorvik against Debian's surf and chromium --app on one private display
-# (bench/run.py; see bench/README.md).
+# Runs the benchmarks (figures, never pass/fail): the shell's micro-benchmarks, the console's
+# benchmarks in headless Chromium (sign-in page, table, file work, project texts, monitoring
+# report), then Zorvik against Debian's surf and chromium --app on one private display
+# (bench/run.py; see bench/README.md). Every bench appends its figures to build/bench/figures.jsonl;
+# the summary printed last shows each with its goal and whether it is met.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,19 +18,31 @@ if [ ${#need[@]} -gt 0 ]; then
   $sudo apt-get install -y --no-install-recommends "${need[@]}"
 fi
 
+mkdir -p build/bench
+: > build/bench/figures.jsonl
+# A bench that fails leaves its figures out; the summary still comes, and the run's status says so.
+status=0
+run() { "$@" || { echo "!! failed: $*"; status=1; }; }
+
 for b in build/cmake/*/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  "$b"
+  run "$b"
 done
-node bench/files/run.mjs
+run node bench/files/run.mjs
 echo "== executable size"
 stat -c '%s bytes  %n' build/zorvik
+node -e 'require("fs").appendFileSync("build/bench/figures.jsonl", JSON.stringify({ area: "executable", figure: "build/zorvik, MB", value: +(require("fs").statSync("build/zorvik").size / 1e6).toFixed(2), goal: null, met: null }) + "\n")'
 
+run node bench/signin/run.mjs
 echo "== cl-table against a bare Element Plus table"
-node bench/table/run.mjs
-bash scripts/bench-project-text.sh
+run node bench/table/run.mjs
+run bash scripts/bench-project-text.sh
+run node bench/monitor/run.mjs
 
 echo "== zorvik, surf and chromium --app"
 export ZORVIK_REPO_DIR="$PWD" ZORVIK_BUILD_DIR="$PWD/build/cmake"
-exec tests/shell/lib/with-display.sh python3 bench/run.py
+run tests/shell/lib/with-display.sh python3 bench/run.py
+
+node bench/summary.mjs
+exit $status

@@ -1,7 +1,7 @@
 // Entry of every console window: build the app, start it, mount it. Kept short on purpose: the
 // web view must not sit in long awaits at the top level of the entry module.
 import { createApp } from 'vue'
-import 'element-plus/dist/index.css'
+import '/#/element-ui/sign-in-styles'
 import '/@/styles/index.css'
 import App from './App.vue'
 import { watchResize } from '/@/utils/browser'

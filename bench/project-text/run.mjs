@@ -11,6 +11,7 @@ import { launchBrowser } from '../../tests/e2e/lib/browser.mjs'
 import { openSignedIn } from '../../tests/e2e/lib/harness.mjs'
 import { LANGUAGES, PROJECT_PERMS, manyTexts } from '../../tests/fixture-server/families/project.mjs'
 import { arg, median, percentile, projectSetup, typingProbe, tableDrawnProbe } from './probes.mjs'
+import { writeFigure } from '../figures.mjs'
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), '..', '..')
 const TEXTS = arg('--texts', 2000)
@@ -53,6 +54,10 @@ try {
   console.log(`  key press to shown (${name}) median ${median(typed).toFixed(1)} ms, p95 ${percentile(typed, 95).toFixed(1)} ms (${typed.length} keys)`)
   console.log(`  JS heap used after GC       ${(metric('JSHeapUsedSize') / 1048576).toFixed(1)} MiB`)
   console.log(`  DOM elements                ${nodes}`)
+  const area = 'project texts'
+  writeFigure({ area, figure: `texts page (${TEXTS} texts): navigation to drawn table, ms (Chromium)`, value: Math.round(drawn.ms) })
+  writeFigure({ area, figure: `texts page (${TEXTS} texts): script heap, MiB (Chromium)`, value: Number((metric('JSHeapUsedSize') / 1048576).toFixed(1)) })
+  writeFigure({ area, figure: `texts page (${TEXTS} texts): DOM elements (Chromium)`, value: nodes })
   console.log(`BENCH_JSON ${JSON.stringify({ engine: 'chromium', texts: TEXTS, drawnMs: drawn.ms, scrollMs, keyMedianMs: median(typed), keyP95Ms: percentile(typed, 95), heapMiB: metric('JSHeapUsedSize') / 1048576, nodes })}`)
 } finally {
   await chrome.close()

@@ -11,6 +11,7 @@ import { build } from 'vite'
 import vue from '@vitejs/plugin-vue'
 import { launchBrowser } from '../../tests/e2e/lib/browser.mjs'
 import { createStaticServer } from '../../tests/e2e/lib/static-server.mjs'
+import { atMost, median, writeFigure } from '../figures.mjs'
 
 const here = dirname(fileURLToPath(import.meta.url))
 const repoRoot = join(here, '..', '..')
@@ -33,7 +34,7 @@ async function buildPage() {
         '/#': join(repoRoot, 'src/plugins'),
       },
     },
-    build: { outDir, emptyOutDir: true, target: 'es2020', reportCompressedSize: false, chunkSizeWarningLimit: 8192 },
+    build: { outDir, emptyOutDir: true, target: 'es2020', reportCompressedSize: false, chunkSizeWarningLimit: 8192, minify: process.env.BENCH_MINIFY !== '0' },
   })
 }
 
@@ -61,12 +62,6 @@ async function measure(browser, url, kind) {
   } finally {
     await context.close()
   }
-}
-
-const median = (list) => {
-  const s = [...list].sort((a, b) => a - b)
-  const m = Math.floor(s.length / 2)
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2
 }
 
 async function main() {
@@ -102,6 +97,9 @@ async function main() {
   console.log(row('Element Plus table', `${el.ms.toFixed(0)} ms`, `${(el.heap / 1048576).toFixed(1)} MiB`, String(el.nodes)))
   console.log(row('cl-table', `${cl.ms.toFixed(0)} ms`, `${(cl.heap / 1048576).toFixed(1)} MiB`, String(cl.nodes)))
   console.log(row('ratio cl-table / bare', (cl.ms / el.ms).toFixed(2), (cl.heap / el.heap).toFixed(2), (cl.nodes / el.nodes).toFixed(2)))
+  writeFigure({ area: 'table', figure: 'time to drawn, cl-table ÷ bare table', ...atMost(cl.ms / el.ms, 1.1) })
+  writeFigure({ area: 'table', figure: 'script heap, cl-table ÷ bare table', ...atMost(cl.heap / el.heap, 1.1) })
+  writeFigure({ area: 'table', figure: 'DOM nodes, cl-table ÷ bare table', ...atMost(cl.nodes / el.nodes, 1.05) })
 }
 
 main().catch((err) => {

@@ -139,15 +139,6 @@ export function installModules(app: App, registry: Registry, config: ConsoleConf
   for (const rec of sorted) {
     if (rec.enable !== false) {
       rec.install?.(app, rec.options)
-      for (const load of rec.components ?? []) {
-        Promise.resolve()
-          .then(load)
-          .then((mod) => {
-            const { name, comp } = componentOf(mod)
-            if (name) app.component(name, comp)
-          })
-          .catch((err) => console.error(`[${rec.name}] component failed to load`, err))
-      }
       for (const d of rec.directives) app.directive(d.name, d.value)
       if (rec.ignore?.NProgress) config.ignore.NProgress = [...config.ignore.NProgress, ...rec.ignore.NProgress]
       if (rec.ignore?.token) config.ignore.token = [...config.ignore.token, ...rec.ignore.token]
@@ -157,7 +148,40 @@ export function installModules(app: App, registry: Registry, config: ConsoleConf
 
   registry.installed = sorted
   global.setData('modules', sorted)
-  return { list: sorted, eventLoop: createEventLoop(sorted) }
+  return { list: sorted, eventLoop: createEventLoop(sorted), loadComponents: componentLoader(app, sorted) }
+}
+
+/** Starts loading the components of the enabled records and registers each under its own name as
+ * it arrives. Started on the first call only: the start-up calls it when a route needs the modules'
+ * components, so a window that shows only the sign-in page never loads them. Resolves once the
+ * components of the named records (all records when none are named) have settled; the others go on
+ * loading. A component that fails to load is logged and left out; the others are not affected. */
+function componentLoader(app: App, sorted: readonly ModuleRecord[]): (names?: readonly string[]) => Promise<void> {
+  let loads: Map<string, Promise<void>> | undefined
+  const start = () =>
+    new Map(
+      sorted
+        .filter((rec) => rec.enable !== false)
+        .map((rec): [string, Promise<void>] => [
+          rec.name,
+          Promise.all(
+            (rec.components ?? []).map((load) =>
+              Promise.resolve()
+                .then(load)
+                .then((mod) => {
+                  const { name, comp } = componentOf(mod)
+                  if (name) app.component(name, comp)
+                })
+                .catch((err) => console.error(`[${rec.name}] component failed to load`, err)),
+            ),
+          ).then(() => undefined),
+        ]),
+    )
+  return async (names) => {
+    loads ??= start()
+    const wanted = names ? names.map((n) => loads!.get(n)) : [...loads.values()]
+    await Promise.all(wanted)
+  }
 }
 
 /** The registry of this window. */

@@ -82,4 +82,31 @@ describe('module registry', () => {
     expect(ran).toEqual(['dict:true'])
     expect(err.mock.calls[0][0]).toBe('[Loading] Error: ')
   })
+  it('loads the components only when asked, once, and leaves out one that fails', async () => {
+    const err = vi.spyOn(console, 'error').mockImplementation(() => {})
+    const reg = createRegistry()
+    const loads: string[] = []
+    const loader = (name: string, fail = false) => async () => {
+      loads.push(name)
+      if (fail) throw new Error('chunk failed')
+      return { default: { name, render: () => null } }
+    }
+    const rec = (name: string, cfg: ModuleConfig): ModuleRecord => ({ name, type: 'plugins', value: () => cfg, services: [], directives: [] })
+    reg.add(rec('a', { components: [loader('cl-a'), loader('cl-broken', true)] }))
+    reg.add(rec('b', { components: [loader('cl-off')], enable: false }))
+    const app = createApp({})
+    const { loadComponents } = installModules(app, reg, createConfig())
+    await Promise.resolve()
+    // A window that never asks (the sign-in window) loads nothing.
+    expect(loads).toEqual([])
+
+    await Promise.all([loadComponents(['a']), loadComponents()])
+    expect(loads).toEqual(['cl-a', 'cl-broken'])
+    expect(app.component('cl-a')).toBeTruthy()
+    expect(app.component('cl-broken')).toBeUndefined()
+    expect(app.component('cl-off')).toBeUndefined()
+    expect(err.mock.calls[0][0]).toBe('[a] component failed to load')
+    await loadComponents()
+    expect(loads).toHaveLength(2)
+  })
 })

@@ -49,6 +49,9 @@ export const tests = [
       assert.deepEqual(first.body, { page: 1, size: 20, order: 'createTime', sort: 'desc' })
       assert.equal((await crudRows(page)).length, 20)
       await assertTextOnly(page)
+      // Twenty rows of eight long values each, and no pop-over built before a hover.
+      assert.equal(await page.locator('.cl-crud .el-table__body .cl-code-json__line').count(), 160)
+      assert.equal(await page.locator('.cl-crud .el-table__body .el-tooltip__trigger').count(), 0)
 
       // Page 2, then a filter: back to page 1 with the filter's field.
       const after = Date.now()
@@ -106,9 +109,13 @@ export const tests = [
       const cells = page.locator('.cl-crud .el-table__body-wrapper .el-table__row').first().locator('td')
       // 错误信息 holds script; 错误堆栈 a stack of 41 lines.
       assert.equal((await cells.nth(12).innerText()).trim(), SCRIPT)
+      // Pop-overs are built on the first hover, one at a time.
+      const triggers = () => page.locator('.cl-crud .el-table__body .el-tooltip__trigger').count()
+      assert.equal(await triggers(), 0)
       await cells.nth(13).locator('.cl-code-json__line').hover()
       const pop = page.locator('.cl-code-json__popper:visible pre')
       await pop.waitFor()
+      assert.equal(await triggers(), 1)
       const stack = await pop.innerText()
       assert.equal(stack.split('\n').length, 41)
       assert.ok(stack.startsWith("TypeError: Cannot read properties of undefined (reading 'x18')"))
@@ -206,6 +213,44 @@ export const tests = [
       await ctx.fixture.request(`${OPERATIONS}/clear`, { after })
       await messageShown(page, '清空成功')
       await waitFor(async () => (await crudRows(page)).length === 0, { what: 'an empty table' })
+    },
+  },
+  {
+    name: 'wide tables at 1280×720: the horizontal bar is shown and drags the columns into view; nothing stays under the fixed column',
+    async run(ctx) {
+      const USER_MENU = { id: 3, parentId: 1, name: '用户列表', router: '/sys/user', type: 1, orderNum: 2, isShow: true, viewPath: 'modules/base/views/user/index.vue' }
+      await ctx.fixture.switches({ menus: [...MENUS, USER_MENU], perms: [...PERMS, 'base:sys:user:page', 'base:sys:user:update', 'base:sys:user:delete'] })
+      for (const path of ['/monitor/report', '/sys/user']) {
+        const { page } = await openSignedIn(ctx, path)
+        await page.setViewportSize({ width: 1280, height: 720 })
+        await page.locator('.cl-crud .el-table__row').first().waitFor()
+        const wrap = page.locator('.cl-crud .el-table__body-wrapper .el-scrollbar__wrap').first()
+        const thumb = page.locator('.cl-crud .el-table__body-wrapper .el-scrollbar__bar.is-horizontal .el-scrollbar__thumb').first()
+        // Shown without hovering the table, inside the window, and wide enough to take.
+        await page.mouse.move(5, 700)
+        await waitFor(async () => (await thumb.isVisible()) && (await thumb.boundingBox()).width > 20, { what: `${path}: the horizontal bar` })
+        const box = await thumb.boundingBox()
+        assert.ok(box.height >= 8 && box.y + box.height <= 720, `${path}: ${JSON.stringify(box)}`)
+
+        // Dragging it to the far end brings the last columns into view.
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2)
+        await page.mouse.down()
+        await page.mouse.move(box.x + 2000, box.y + box.height / 2, { steps: 8 })
+        await page.mouse.up()
+        const end = await wrap.evaluate((w) => ({ left: w.scrollLeft, max: w.scrollWidth - w.clientWidth }))
+        assert.ok(end.max > 0 && end.left >= end.max - 1, `${path}: ${JSON.stringify(end)}`)
+
+        // At the end, every column ends before the fixed column begins.
+        const edges = await page.evaluate(() => {
+          const cells = [...document.querySelectorAll('.cl-crud .el-table__header-wrapper th.el-table__cell')]
+          const fixed = cells.filter((c) => c.classList.contains('el-table-fixed-column--right'))
+          const fixedLeft = Math.min(...fixed.map((c) => c.getBoundingClientRect().left))
+          const last = cells.filter((c) => !fixed.includes(c) && !c.classList.contains('gutter')).pop()
+          return { fixed: fixed.length, fixedLeft, lastRight: last.getBoundingClientRect().right }
+        })
+        if (edges.fixed) assert.ok(edges.lastRight <= edges.fixedLeft + 1, `${path}: ${JSON.stringify(edges)}`)
+        else assert.equal(path, '/monitor/report')
+      }
     },
   },
 ]

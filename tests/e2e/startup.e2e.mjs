@@ -123,4 +123,50 @@ export const tests = [
       assert.equal(stored, permmenu.authorization)
     },
   },
+  {
+    name: 'the sign-in window loads only what the sign-in page draws; the first page beyond it loads the rest, ahead of the console\'s own styles',
+    async run({ browser, consoleUrl, fixture, track }) {
+      // What the window has: registered widgets, the chart library's script, the widget library's
+      // table styles, and any tag left unresolved (a widget the page names but never got).
+      const inventory = (page) =>
+        page.evaluate(() => {
+          const app = document.querySelector('#app').__vue_app__
+          const sheets = [...document.styleSheets]
+          const ruleAt = (prefix) => sheets.findIndex((s) => [...s.cssRules].some((r) => r.selectorText?.startsWith(prefix)))
+          return {
+            table: !!app.component('ElTable'),
+            crudTable: !!app.component('cl-table'),
+            chart: performance.getEntriesByType('resource').some((e) => /\/chart-[^/]*\.js$/.test(e.name)),
+            libraryStyles: ruleAt('.el-transfer'),
+            ownStyles: ruleAt('.app-root'),
+            unresolved: [...document.querySelectorAll('*')].map((e) => e.localName).filter((n) => /^(el|cl)-/.test(n)),
+            overlay: getComputedStyle(document.querySelector('.el-overlay') ?? document.body).position,
+          }
+        })
+
+      // Nothing imported yet: the sign-in page opens its configuration dialog at once.
+      const signIn = await openConsole(browser, consoleUrl, { path: '/login' })
+      track(signIn.context)
+      await signIn.page.waitForSelector('.el-dialog textarea', { state: 'visible' })
+      // Past the moment a background load would start.
+      await signIn.page.waitForTimeout(2500)
+      const first = await inventory(signIn.page)
+      assert.deepEqual(first.unresolved, [])
+      assert.equal(first.overlay, 'fixed', 'the dialog is styled')
+      assert.deepEqual([first.table, first.crudTable, first.chart, first.libraryStyles], [false, false, false, -1], JSON.stringify(first))
+
+      const pair = await fixture.token()
+      const main = await openConsole(browser, consoleUrl, {
+        storage: { sys_config: JSON.stringify([systemEntry(fixture.url)]), token: pair.token, refreshToken: pair.refreshToken },
+        raw: { token_deadtime: String(Date.now() + 3600e3), refreshToken_deadtime: String(Date.now() + 7200e3) },
+      })
+      track(main.context)
+      await preloadHidden(main.page)
+      await main.page.waitForSelector('.app-topbar')
+      const later = await inventory(main.page)
+      assert.deepEqual(later.unresolved, [])
+      assert.deepEqual([later.table, later.crudTable], [true, true])
+      assert.ok(later.libraryStyles >= 0 && later.libraryStyles < later.ownStyles, JSON.stringify(later))
+    },
+  },
 ]

@@ -4,7 +4,8 @@
 import { createApp, defineComponent, h, resolveComponent } from 'vue'
 import ElementPlus, { ElTable, ElTableColumn, ElTag } from 'element-plus'
 import 'element-plus/dist/index.css'
-import { installCrud, useCrud, useTable } from '/#/crud'
+import { useCrud, useTable } from '/#/crud'
+import { installCrud } from '/#/crud/install'
 import { COLUMNS, ROW_COUNT, makeRows } from './data'
 
 const kind = new URLSearchParams(location.search).get('kind') === 'cl' ? 'cl' : 'el'

@@ -1,6 +1,6 @@
 import { defineModuleConfig } from '/@/registry'
 import { config } from '/@/config'
-import { installCrud } from './install'
+import { configureCrud } from './configure'
 import type { CrudOptions } from './lib/settings'
 import { Form, Search } from './helpers'
 
@@ -17,6 +17,9 @@ export default defineModuleConfig<CrudOptions>(() => ({
     },
   },
   install(app, options) {
-    installCrud(app, options)
+    configureCrud(app, options)
   },
+  // Loaded and registered by the module registry when a page first needs them, so that the
+  // sign-in window never loads the library's components.
+  components: Object.values(import.meta.glob('./components/*/index.vue')),
 }))

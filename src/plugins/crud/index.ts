@@ -1,5 +1,7 @@
 // The CRUD library: what pages and other modules import.
-export { installCrud, components } from './install'
+// The whole library at once (tests, benches): import './install' itself; importing it here would
+// pull every component into whatever imports this file.
+export { configureCrud } from './configure'
 export { useCrud, useTable, useUpsert, useForm, useSearch, useAdvSearch, useDialog } from './lib/inject'
 export { createCrud, type CrudContext, type CrudPageOptions, type RefreshSteps } from './lib/context'
 export { paramsReplace, normalizeReply, type PageReply, type Params } from './lib/params'

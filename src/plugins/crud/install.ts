@@ -1,9 +1,8 @@
 // Installing the library into an application: the configuration, the screen state and every
 // component of the library under its name.
 import type { App, Component } from 'vue'
-import { setCrudConfig, type CrudOptions } from './lib/settings'
-import { setMenuContext } from './lib/context-menu'
-import { listenResize } from './lib/util'
+import type { CrudOptions } from './lib/settings'
+import { configureCrud } from './configure'
 
 const found = import.meta.glob('./components/*/index.vue', { eager: true }) as Record<string, { default: Component }>
 
@@ -13,9 +12,7 @@ export const components: Record<string, Component> = Object.fromEntries(
 )
 
 export function installCrud(app: App, options: CrudOptions = {}): void {
-  setCrudConfig(options)
-  setMenuContext(app._context)
-  listenResize()
+  configureCrud(app, options)
   for (const [name, comp] of Object.entries(components)) {
     if (!app.component(name)) app.component(name, comp)
   }

@@ -1,12 +1,6 @@
-import ElementPlus, { messageConfig } from 'element-plus'
-import type { Language } from 'element-plus/es/locale'
-import zhCn from 'element-plus/es/locale/lang/zh-cn'
-import en from 'element-plus/es/locale/lang/en'
+import { messageConfig, provideGlobalConfig } from 'element-plus'
 import { defineModuleConfig } from '/@/registry'
-import { config } from '/@/config'
-
-// "zh-tw" has no entry: the library's own default (English) applies.
-const LOCALES: Record<string, Language> = { 'zh-cn': zhCn, en }
+import { widgetLocale } from './locale'
 
 /** Messages 100 px from the top (below the title bar), at most three at once. */
 export const MESSAGE_OPTIONS = { offset: 100, max: 3 }
@@ -19,6 +13,8 @@ export default defineModuleConfig(() => ({
   order: 100,
   label: 'Element Ui',
   install(app) {
-    app.use(ElementPlus, { locale: LOCALES[config.i18n.locale] })
+    // The language now, for the sign-in page's own widgets; the components themselves are
+    // registered when a route needs the whole library (library.ts).
+    provideGlobalConfig({ locale: widgetLocale() }, app, true)
   },
 }))

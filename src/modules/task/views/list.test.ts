@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } fr
 import { mount, type VueWrapper } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import ElementPlus, { ElMessageBox } from 'element-plus'
-import { installCrud } from '/#/crud'
+import { installCrud } from '/#/crud/install'
 import { t } from '/#/i18n'
 import { service } from '/@/service'
 import { useMenuStore } from '/$/base/store/menu'

@@ -61,6 +61,41 @@ export function lookupOptions(value: unknown, options: readonly DictOption[], o:
   )
 }
 
+/** Finds the options of a value's pieces; see `dictLookup`. */
+export type DictLookup = (value: unknown, copies?: boolean) => DictOption[]
+
+/** `lookupOptions` over one list of options, with the list walked once: every value is found in a
+ * map made on the first call. The options as found are shared between calls (tags only read them);
+ * `copies` hands out copies instead, for code that may change what it receives. A table column
+ * uses one per drawing of its cells. */
+export function dictLookup(options: readonly DictOption[], o: LookupOptions = {}): DictLookup {
+  let byValue: Map<unknown, DictOption> | undefined
+  const separator = o.separator ?? ','
+  const build = () => {
+    const map = new Map<unknown, DictOption>()
+    const walk = (list: readonly DictOption[], labels: unknown[], top: boolean) => {
+      list.forEach((opt, i) => {
+        if (!opt || typeof opt !== 'object') return
+        const path = [...labels, opt.label]
+        // The first option of a value wins, in the order the search visits them.
+        if (!map.has(opt.value) && !Number.isNaN(opt.value)) {
+          const color = top && !opt.color && o.colors?.[i] ? { color: o.colors[i] } : undefined
+          map.set(opt.value, { ...opt, ...color, ...(o.allLevels ? { label: path.join(' / ') } : undefined) })
+        }
+        if (Array.isArray(opt.children)) walk(opt.children, path, false)
+      })
+    }
+    walk(Array.isArray(options) ? options : [], [], true)
+    return map
+  }
+  return (value, copies = false) =>
+    valuePieces(value, separator).map((piece) => {
+      const found = (byValue ??= build()).get(piece)
+      if (!found) return { label: piece, value: piece }
+      return copies ? { ...found } : found
+    })
+}
+
 /** The found options as tags, 2 pixels apart, without animation (effect "dark" unless given). */
 export function tagNodes(found: readonly DictOption[], borderless: 'always' | 'colored' = 'always'): VNode[] {
   return found.map((o, i) =>

@@ -6,7 +6,7 @@ import { ElButton, ElIcon, ElTableColumn } from 'element-plus'
 import { Close, Search } from '@element-plus/icons-vue'
 import { get } from 'lodash-es'
 import type { CrudContext } from '../../lib/context'
-import { lookupOptions, tagNodes } from '../../lib/dict'
+import { dictLookup, tagNodes, type DictLookup } from '../../lib/dict'
 import { asContent, readValue, renderNode } from '../../lib/render'
 import { useCrudConfig } from '../../lib/settings'
 import { isEmptyValue, screen } from '../../lib/util'
@@ -77,6 +77,27 @@ function dictList(col: TableColumn): any[] {
   return Array.isArray(v) ? v : []
 }
 
+/** A value as the text of a cell: nothing for an empty value, a record as JSON, never markup. */
+export function cellText(value: unknown): string {
+  if (isEmptyValue(value)) return ''
+  if (Array.isArray(value)) return value.map(cellText).join('')
+  return String(asContent(value))
+}
+
+/** Whether the table widget can draw the column's cells as text by itself: no slot, formatter,
+ * render function, component, dictionary or plugin takes part. Such a cell is drawn without a
+ * slot of ours, so it costs what a bare table's cell costs. */
+function plainText(col: TableColumn, ctx: Pick<ColumnRenderContext, 'slots' | 'interceptors'>): boolean {
+  return (
+    ctx.interceptors.length === 0 &&
+    !ctx.slots[`column-${col.prop}`] &&
+    typeof col.formatter !== 'function' &&
+    typeof col.render !== 'function' &&
+    !col.component &&
+    col.dict === undefined
+  )
+}
+
 /** A data cell in the fixed order: formatter, render, component, dictionary tags, text. */
 export function drawCell(col: TableColumn, scope: CellScope, ctx: Pick<ColumnRenderContext, 'slots'>): any {
   const { row, column, $index } = scope
@@ -87,15 +108,29 @@ export function drawCell(col: TableColumn, scope: CellScope, ctx: Pick<ColumnRen
     return renderNode(col.component, { scope: row, prop: col.prop, slots: ctx.slots as any, _data: { column: col, index: $index, row } })
   }
   if (col.dict !== undefined) {
-    const found = lookupOptions(value, dictList(col), {
-      separator: col.dictSeparator ?? ',',
-      allLevels: col.dictAllLevels !== false,
-      colors: col.dictColor ? useCrudConfig().style.colors : undefined,
-    })
-    if (typeof col.dictFormatter === 'function') return asContent(col.dictFormatter(found))
-    return tagNodes(found)
+    const lookup = columnLookup(col)
+    if (typeof col.dictFormatter === 'function') return asContent(col.dictFormatter(lookup(value, true)))
+    return tagNodes(lookup(value))
   }
   return isEmptyValue(value) ? '' : asContent(value)
+}
+
+const lookups = new WeakMap<TableColumn, { key: unknown[]; lookup: DictLookup }>()
+
+/** The column's dictionary lookup, made once for the cells of its current option list. Each cell
+ * still reads the list, so a dictionary that arrives or changes later redraws the cells. */
+function columnLookup(col: TableColumn): DictLookup {
+  const list = dictList(col)
+  const key = [list, list.length, col.dictSeparator, col.dictAllLevels, col.dictColor]
+  const kept = lookups.get(col)
+  if (kept && kept.key.every((k, i) => k === key[i])) return kept.lookup
+  const lookup = dictLookup(list, {
+    separator: col.dictSeparator ?? ',',
+    allLevels: col.dictAllLevels !== false,
+    colors: col.dictColor ? useCrudConfig().style.colors : undefined,
+  })
+  lookups.set(col, { key, lookup })
+  return lookup
 }
 
 function opButtons(col: TableColumn, scope: CellScope, ctx: ColumnRenderContext): any[] {
@@ -205,25 +240,32 @@ function drawColumn(col: TableColumn, key: string, ctx: ColumnRenderContext): an
   }
 
   const children = Array.isArray(col.children) ? visibleColumns(col.children) : []
-  return h(
-    ElTableColumn,
-    { key, ...base, ...widgetFields(col), sortable: sortableOf(col, ctx.sortRefresh()) },
-    {
-      header: (header: any) => {
-        const slot = ctx.slots[`header-${col.prop}`]
-        if (slot) return slot(header)
-        if (col.search?.component) return headerSearch(col, header, ctx)
-        return String(col.label ?? '')
-      },
-      default: children.length
-        ? () => children.map((c, i) => drawColumn(c, `${key}-${i}`, ctx))
-        : (scope: CellScope) => {
-            const slot = ctx.slots[`column-${col.prop}`]
-            if (slot) return slot({ ...scope, item: col })
-            return intercepted(ctx, 'cell', col, scope) ?? drawCell(col, scope, ctx)
-          },
+  const header = (scope: any) => {
+    const slot = ctx.slots[`header-${col.prop}`]
+    if (slot) return slot(scope)
+    if (col.search?.component) return headerSearch(col, scope, ctx)
+    return String(col.label ?? '')
+  }
+  const fields = { key, ...base, ...widgetFields(col), sortable: sortableOf(col, ctx.sortRefresh()) }
+  if (children.length) {
+    return h(ElTableColumn, fields, { header, default: () => children.map((c, i) => drawColumn(c, `${key}-${i}`, ctx)) })
+  }
+  // A text column is drawn by the widget itself, through a formatter that keeps our text rules.
+  if (plainText(col, ctx)) return h(ElTableColumn, { ...fields, formatter: plainFormatter }, { header })
+
+  const slotName = `column-${col.prop}`
+  return h(ElTableColumn, fields, {
+    header,
+    default: (scope: CellScope) => {
+      const slot = ctx.slots[slotName]
+      if (slot) return slot({ ...scope, item: col })
+      return intercepted(ctx, 'cell', col, scope) ?? drawCell(col, scope, ctx)
     },
-  )
+  })
+}
+
+function plainFormatter(_row: unknown, _column: unknown, value: unknown): string {
+  return cellText(value)
 }
 
 /** The columns as table-column elements. Their keys carry the visible order, so a reordering

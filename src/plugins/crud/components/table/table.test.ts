@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { h, nextTick } from 'vue'
+import { h, isReactive, nextTick, ref } from 'vue'
 import { useCrud, useTable } from '../../lib/inject'
 import { deferred, fakeService, mountWithCrud, page, settle, spyMessages } from '../../test/helpers'
 import type { TableColumn } from './types'
@@ -183,9 +183,11 @@ describe('cl-table', () => {
     const w = mountWithCrud(crudPage({ service, columns: [{ prop: 'name' }] }))
     await settle()
     expect((w.vm as any).Crud.loading).toBe(true)
+    expect(w.find('.cl-table .el-loading-mask').exists()).toBe(true)
     reply.resolve({ rows: 'nope', pagination: 'x' })
     await settle()
     expect((w.vm as any).Crud.loading).toBe(false)
+    expect(w.find('.cl-table .el-loading-mask').exists()).toBe(false)
     expect(w.find('.el-table__empty-block').text()).toContain('暂无数据')
     w.unmount()
   })
@@ -228,6 +230,38 @@ describe('cl-table', () => {
     ;(document.querySelectorAll('.cl-context-menu__item')[5] as HTMLElement).click()
     await settle()
     expect(service.page).toHaveBeenLastCalledWith({ page: 1, size: 20, order: 'desc', prop: 'name' })
+    w.unmount()
+  })
+  it('costs what a bare table costs: text cells hold only their text, rows go to the widget unwrapped, and still redraw on change', async () => {
+    const options = ref<any[]>([])
+    const rows = [{ id: 1, name: 'Ada', status: 1, meta: { a: 1 }, none: null }]
+    const w = mountWithCrud(
+      crudPage({
+        service: fakeService(rows),
+        columns: [
+          { label: '名称', prop: 'name' },
+          { label: 'meta', prop: 'meta' },
+          { label: 'none', prop: 'none' },
+          { label: '状态', prop: 'status', dict: options },
+        ],
+      }),
+    )
+    await settle()
+    // No slot of ours around plain text: the cell holds what a bare table's cell holds.
+    const cell = w.find('.el-table__body-wrapper tbody td .cell').element
+    expect([...cell.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.textContent)).toEqual(['Ada'])
+    expect(cells(w, 1)).toEqual(['{"a":1}'])
+    expect(cells(w, 2)).toEqual([''])
+    expect(isReactive(w.findComponent({ name: 'ElTable' }).props('data'))).toBe(false)
+
+    // A dictionary that arrives after the rows, and a row changed through the table, redraw.
+    expect(cells(w, 3)).toEqual(['1'])
+    options.value = [{ label: '启用', value: 1 }]
+    await settle()
+    expect(cells(w, 3)).toEqual(['启用'])
+    ;(w.vm as any).Table.data[0].name = 'Bo'
+    await settle()
+    expect(cells(w, 0)).toEqual(['Bo'])
     w.unmount()
   })
 })
