@@ -5,10 +5,11 @@
 // also appended to build/bench/figures.jsonl with its goal, for the summary at the end of the bench.
 //
 //   node bench/files/run.mjs        (after npm run build; BENCH_ROUNDS imports of each file, default 3)
-import { appendFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs'
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
-import { dirname, join } from 'node:path'
+import { join } from 'node:path'
 import XLSX from 'xlsx'
+import { atMost, median, writeFigure } from '../figures.mjs'
 import { launchBrowser } from '../../tests/e2e/lib/browser.mjs'
 import { startFixture } from '../../tests/e2e/lib/fixture.mjs'
 import { createStaticServer } from '../../tests/e2e/lib/static-server.mjs'
@@ -18,15 +19,6 @@ const ROWS = 50_000
 const UPLOAD_BYTES = 100_000_000
 const ROUNDS = Number(process.env.BENCH_ROUNDS) || 3
 const repo = join(import.meta.dirname, '..', '..')
-const FIGURES = join(repo, 'build', 'bench', 'figures.jsonl')
-
-/** Appends one figure for the bench's summary table. */
-function figure(name, value, goal, met) {
-  mkdirSync(dirname(FIGURES), { recursive: true })
-  appendFileSync(FIGURES, JSON.stringify({ area: 'import', figure: name, value, goal, met }) + '\n')
-}
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
 
 // GBK bytes of the words the text file is made of.
 const GBK = {
@@ -152,10 +144,9 @@ async function importFigures(ctx) {
         for (const frame of await page.evaluate(() => window.__frames)) console.log(`    long frame ${frame}`)
         await context.close()
       }
-      const seconds = Math.round(median(times) / 10) / 100
-      const worst = Math.round(Math.max(...stalls))
-      figure(`${what}, ${ROWS} rows: table shown (s, median)`, seconds, `≤ ${TABLE_GOAL_S}`, seconds <= TABLE_GOAL_S)
-      figure(`${what}, ${ROWS} rows: longest page stall (ms, worst of ${ROUNDS})`, worst, `≤ ${STALL_GOAL_MS}`, worst <= STALL_GOAL_MS)
+      const figure = (name, value, bound, digits) => writeFigure({ area: 'import', figure: `${what}, ${ROWS} rows: ${name}`, ...atMost(value, bound, digits) })
+      figure('table shown, s (median)', median(times) / 1000, TABLE_GOAL_S, 2)
+      figure(`longest page stall, ms (worst of ${ROUNDS})`, Math.max(...stalls), STALL_GOAL_MS, 0)
     }
   } finally {
     rmSync(folder, { recursive: true, force: true })
@@ -196,8 +187,8 @@ async function uploadFigures(ctx) {
   const stall = await page.evaluate(() => window.__stall)
   const mb = (n) => `${(n / 1e6).toFixed(1)} MB`
   console.log(`upload ${mb(UPLOAD_BYTES)} to the local fixture: ${took.toFixed(2)} s, ${(UPLOAD_BYTES / 1e6 / took).toFixed(1)} MB/s; page heap ${mb(before)} before, peak ${mb(peak)}; longest page stall ${ms(stall)}`)
-  appendFileSync(FIGURES, JSON.stringify({ area: 'upload', figure: '100 MB upload to the local fixture (MB/s)', value: Math.round(UPLOAD_BYTES / 1e4 / took) / 100, goal: '', met: null }) + '\n')
-  appendFileSync(FIGURES, JSON.stringify({ area: 'upload', figure: '100 MB upload: page heap growth (MB)', value: Math.round((peak - before) / 1e4) / 100, goal: '', met: null }) + '\n')
+  writeFigure({ area: 'upload', figure: '100 MB upload to the local fixture, MB/s', value: Number((UPLOAD_BYTES / 1e6 / took).toFixed(1)) })
+  writeFigure({ area: 'upload', figure: '100 MB upload: page heap growth, MB', value: Number(((peak - before) / 1e6).toFixed(1)) })
   await context.close()
 }
 
