@@ -1,9 +1,11 @@
 // Spreadsheets on a CRUD page as an operator uses them: a workbook imports into the table (one add
-// per row) and the table exports to a file that reads back with the rows and labels it shows.
+// per row) and the table exports to a file that reads back with the rows and labels it shows;
+// dates in any format, other workbook kinds, a header row alone, and files too wide to show.
 import assert from 'node:assert/strict'
 import { readFile } from 'node:fs/promises'
 import XLSX from 'xlsx'
-import { crudRows, messageShown, openSignedIn, waitFor } from './lib/harness.mjs'
+import { crudRows, messageShown, messagesShown, openSignedIn, waitFor } from './lib/harness.mjs'
+import { zipBomb } from './sheets-files.mjs'
 
 const PERMS = ['page', 'list', 'add', 'update', 'delete', 'info'].map((op) => `demo:goods:${op}`)
 const HEADER = ['标题', '价格', '库存', '状态']
@@ -22,10 +24,23 @@ async function openGoods(ctx) {
 /** The table's rows without the selection column. */
 const tableRows = async (page) => (await crudRows(page, { scope: '.demo-excel' })).map((cells) => cells.slice(1))
 
-function workbook(rows, bookType = 'xlsx') {
+function workbook(rows, bookType = 'xlsx', header = HEADER) {
   const book = XLSX.utils.book_new()
-  XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet([HEADER, ...rows]), 'goods')
+  const sheet = XLSX.utils.aoa_to_sheet([header, ...rows])
+  // A record is a cell as it stands (a number with its format).
+  rows.forEach((row, r) => row.forEach((v, c) => v && typeof v === 'object' && (sheet[XLSX.utils.encode_cell({ r: r + 1, c })] = v)))
+  XLSX.utils.book_append_sheet(book, sheet, 'goods')
   return XLSX.write(book, { type: 'buffer', bookType })
+}
+
+const XLSX_TYPE = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet'
+
+/** The import table's header texts and rows (number and data columns, without the selection). */
+async function importTable(page) {
+  const dialog = page.locator('.cl-import-btn__dialog:visible')
+  const headers = (await dialog.locator('.cl-import-btn__table th .cell').allTextContents()).map((s) => s.trim()).filter(Boolean)
+  const rows = (await crudRows(page, { scope: '.cl-import-btn__dialog' })).map((r) => r.slice(1, -1))
+  return { headers, rows }
 }
 
 /** Opens the import dialog and chooses `file` in its drop area. */
@@ -111,6 +126,77 @@ export const tests = [
       await dialog.locator('.el-dialog__footer button', { hasText: '提交' }).click()
       await messageShown(page, '请选择文件')
       assert.deepEqual(await ctx.fixture.requests('admin/demo/goods/add'), [])
+    },
+  },
+
+  {
+    name: 'dates in any format import as yyyy-mm-dd, and an OpenDocument workbook is read',
+    async run(ctx) {
+      const { page } = await openGoods(ctx)
+      // 2024-03-05 as a spreadsheet program stores it, in four formats operators use.
+      const day = (z) => ({ t: 'n', v: 45356, z })
+      // Beside them, markup and a formula's stored result: shown as text, never run.
+      const markup = '<img src=x onerror="window.__ran = 1">'
+      const row = [day('yyyy/m/d'), day('yyyy"年"m"月"d"日"'), day('d-mmm-yy'), day('[$-F800]dddd, mmmm dd, yyyy'), markup, { t: 'n', v: 2, f: '1+1' }]
+      const dates = workbook([row], 'xlsx', ['a', 'b', 'c', 'd', 'e', 'f'])
+      const dialog = await chooseSheet(page, { name: 'dates.xlsx', mimeType: XLSX_TYPE, buffer: dates })
+      await dialog.locator('.cl-import-btn__table .el-table__row').first().waitFor()
+      assert.deepEqual(await importTable(page), {
+        headers: ['序号', 'a', 'b', 'c', 'd', 'e', 'f', '操作'],
+        rows: [['1', '2024-03-05', '2024-03-05', '2024-03-05', '2024-03-05', markup, '2']],
+      })
+      assert.equal(await dialog.locator('.cl-import-btn__table img').count(), 0)
+      assert.equal(await page.evaluate(() => window.__ran), undefined)
+
+      await dialog.locator('.cl-import-btn__bar button', { hasText: '重新上传' }).click()
+      await dropArea(dialog, { name: 'goods.ods', mimeType: 'application/vnd.oasis.opendocument.spreadsheet', buffer: workbook([['键盘', 199, 10, '启用']], 'ods') })
+      await waitFor(async () => (await importTable(page)).rows.length === 1, { what: 'the OpenDocument rows' })
+      assert.deepEqual((await importTable(page)).rows, [['1', '键盘', '199', '10', '启用']])
+      assert.deepEqual((await messagesShown(page)).filter((m) => m.text.includes('错误')), [])
+    },
+  },
+
+  {
+    name: 'a header row alone shows an empty table with its columns',
+    async run(ctx) {
+      const { page } = await openGoods(ctx)
+      const dialog = await chooseSheet(page, { name: 'goods.xlsx', mimeType: XLSX_TYPE, buffer: workbook([]) })
+      await dialog.locator('.cl-import-btn__table').waitFor()
+      const { headers, rows } = await importTable(page)
+      assert.deepEqual(headers, ['序号', ...HEADER, '操作'])
+      assert.deepEqual(rows, [])
+      assert.match(await dialog.locator('.el-pagination__total').textContent(), /0/)
+      assert.deepEqual((await messagesShown(page)).filter((m) => m.text.includes('错误')), [])
+    },
+  },
+
+  {
+    name: 'a workbook with 16,384 header cells and a text file with 200,000 columns are refused at once with the reason',
+    async run(ctx) {
+      const { page } = await openGoods(ctx)
+      const header = Array.from({ length: 16_384 }, (_, i) => `列${i + 1}`)
+      const wide = workbook([['1']], 'xlsx', header)
+      const dialog = await chooseSheet(page, { name: 'wide.xlsx', mimeType: XLSX_TYPE, buffer: wide })
+      await messageShown(page, 'wide.xlsx文件格式错误：列数不能超过 1000', { timeout: 60_000 })
+      const text = Buffer.from(Array.from({ length: 200_000 }, (_, i) => `c${i}`).join(',') + '\r\n1,2\r\n')
+      await dropArea(dialog, { name: 'wide.csv', mimeType: 'text/csv', buffer: text })
+      await messageShown(page, 'wide.csv文件格式错误：列数不能超过 1000', { timeout: 60_000 })
+      assert.equal(await dialog.locator('.cl-import-btn__table').count(), 0)
+      // The dialog stays usable: a proper file still imports.
+      await dropArea(dialog, { name: 'goods.xlsx', mimeType: XLSX_TYPE, buffer: workbook([['键盘', 199, 10, '启用']]) })
+      await waitFor(async () => (await importTable(page)).rows.length === 1, { what: 'the rows of the proper file' })
+    },
+  },
+
+  {
+    name: 'a zip bomb (under a megabyte, 250 MB unpacked) is refused at once with the reason',
+    async run(ctx) {
+      const bomb = await zipBomb()
+      assert.ok(bomb.length < 1_000_000, `the bomb is ${bomb.length} bytes`)
+      const { page } = await openGoods(ctx)
+      const dialog = await chooseSheet(page, { name: 'bomb.xlsx', mimeType: XLSX_TYPE, buffer: bomb })
+      await messageShown(page, 'bomb.xlsx文件格式错误：表格内容过多', { timeout: 30_000 })
+      assert.equal(await dialog.locator('.cl-import-btn__table').count(), 0)
     },
   },
 ]

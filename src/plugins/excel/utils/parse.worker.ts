@@ -1,13 +1,22 @@
 // Parses one spreadsheet away from the page, so a large or malformed file cannot freeze it and
-// whatever the parser does to its own globals stays in this worker.
-import { parseSpreadsheet } from './read-sheet'
+// whatever the parser does to its own globals stays in this worker. The packed cell offsets are
+// transferred, not copied.
+import { parseSpreadsheet, SheetLimitError, type SheetLimits } from './read-sheet'
 
-const scope = self as unknown as { onmessage: ((e: MessageEvent) => void) | null; postMessage(message: unknown): void }
+export interface ParseRequest {
+  bytes: ArrayBuffer
+  extension: string
+  limits?: SheetLimits
+}
 
-scope.onmessage = (e: MessageEvent<{ bytes: ArrayBuffer; extension: string }>) => {
+const scope = self as unknown as { onmessage: ((e: MessageEvent) => void) | null; postMessage(message: unknown, transfer?: Transferable[]): void }
+
+scope.onmessage = (e: MessageEvent<ParseRequest>) => {
   try {
-    scope.postMessage({ ok: true, sheet: parseSpreadsheet(new Uint8Array(e.data.bytes), e.data.extension) })
+    const sheet = parseSpreadsheet(new Uint8Array(e.data.bytes), e.data.extension, e.data.limits)
+    scope.postMessage({ ok: true, sheet }, [sheet.ends.buffer])
   } catch (err: any) {
-    scope.postMessage({ ok: false, error: String(err?.message ?? err) })
+    if (err instanceof SheetLimitError) scope.postMessage({ ok: false, limit: err.limit, max: err.max })
+    else scope.postMessage({ ok: false, error: String(err?.message ?? err) })
   }
 }

@@ -1,13 +1,8 @@
-import type { ImportRow } from '../../utils/read-sheet'
+import type { FormItem } from '/#/crud'
+import type { ImportRow } from '../../utils/sheet-rows'
 
-/** A form item shown above the upload area (label, field, starting value and the component that edits it). */
-export interface ImportFormItem {
-  label?: string
-  prop: string
-  value?: unknown
-  required?: boolean
-  component?: { name: string; props?: Record<string, unknown> }
-}
+/** A form item shown above the upload area: an item of the CRUD form, validated on submit. */
+export type ImportFormItem = FormItem
 
 /** What the import button holds while the dialog is open. */
 export interface ImportState {
