@@ -6,6 +6,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { createMemoryHistory } from 'vue-router'
 import { defineComponent, h } from 'vue'
 import { createConsoleRouter, type ConsoleRouter } from './create-router'
+import { menuPath } from './menu-routes'
 import { service } from '/@/service'
 import { ModuleRegistry } from '/@/registry'
 import { useUserStore } from '../store/user'
@@ -87,7 +88,7 @@ describe('menus from a hostile server', () => {
 
   it.each([
     ['javascript:alert(1)', 'not-found'],
-    ['//evil.example/x', 'not-found'],
+    ['//evil.example/x', 'view'],
     ['http://evil.example/', 'not-found'],
     ['data:text/html,<b>x</b>', 'view'],
     ['/:id(\\d+', 'not-found'],
@@ -101,6 +102,21 @@ describe('menus from a hostile server', () => {
     expect(got.shows).toBe(shows)
     expect(got.route.fullPath.startsWith('/')).toBe(true)
     expect((await open('/ok')).shows).toBe('view')
+  })
+
+  it.each([
+    ['/', '/'],
+    ['', '/7'],
+    ['  ', '/7'],
+    [' sys/user ', '/sys/user'],
+    ['//evil.example/x', '/evil.example/x'],
+    ['///a', '/a'],
+    [12, '/12'],
+    [null, '/7'],
+    [{ a: 1 }, '/7'],
+    [['/x'], '/7'],
+  ])('route path %j is reached at %s', (router, path) => {
+    expect(menuPath({ id: 7, router } as any)).toBe(path)
   })
 
   it('a record whose route path is no text still leaves the menus loading', async () => {

@@ -4,12 +4,13 @@ import type { MenuRecord, MenuRoute } from './types'
 
 /** The path a menu record is reached at: a missing leading "/" is added, an empty one is "/<id>".
  * A number is taken as its text; any other kind of value counts as empty, so that one odd record
- * cannot stop the whole menu from loading. */
+ * cannot stop the whole menu from loading. Several leading "/" become one: the router cannot reach
+ * a path that starts like an address on another host ("//host/x"). */
 export function menuPath(record: Pick<MenuRecord, 'router' | 'id'>): string {
   const raw: unknown = record.router
   const r = typeof raw === 'string' ? raw.trim() : typeof raw === 'number' ? String(raw) : ''
   if (!r) return '/' + record.id
-  return r.startsWith('/') ? r : '/' + r
+  return '/' + r.replace(/^\/+/, '')
 }
 
 /** Options of a route record that say what the router shows or where it goes instead. A menu
