@@ -35,7 +35,7 @@ if [[ "$url" != http://127.0.0.1:* ]]; then
 fi
 
 # The program reads no option: its home folder is prepared beforehand, on a private display.
-if ! bash tests/shell/lib/with-display.sh python3 scripts/demo-prepare.py "$url" "$DEMO" >"$DEMO/prepare.log" 2>&1; then
+if ! bash tests/shell/lib/with-display.sh python3 scripts/demo_prepare.py "$url" "$DEMO" >"$DEMO/prepare.log" 2>&1; then
   echo "demo: preparing the demo's home folder failed" >&2; tail -40 "$DEMO/prepare.log" >&2; exit 1
 fi
 

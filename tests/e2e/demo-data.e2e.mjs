@@ -8,7 +8,7 @@ import { openSignedIn, waitFor } from './lib/harness.mjs'
 // Requests of the layout and the sign-in hooks, not of a page.
 const BACKGROUND = ['/admin/base/comm/person', '/admin/base/comm/permmenu', '/admin/dict/info/data', '/admin/base/open/eps']
 // Pages that ask the server nothing.
-const NO_REQUEST = new Set(['工作台', 'UUID 生成', '路由参数', '插件示例', '个人中心'])
+const NO_REQUEST = new Set(['工作台', 'UUID 生成', '路由参数', '个人中心'])
 // Values for the parameters of the hidden entries' route paths.
 const PARAMS = { ':id': '1', ':name?': 'zorvik' }
 

@@ -74,7 +74,6 @@ export function demoMenus(url) {
     page(71, 70, 'UUID 生成', 1, '/tools/uuid', 'modules/tools/views/uuid.vue', 'icon-command'),
     page(72, 70, 'CRUD 示例', 2, '/demo/crud', 'modules/demo/views/crud/index.vue', 'icon-component'),
     page(73, 70, 'CRUD 测试', 3, '/demo/test/crud', 'modules/demo/views/test/crud.vue', 'icon-design'),
-    page(74, 70, '插件示例', 4, '/demo/plugins', 'modules/demo/views/plugin-demos.vue', 'icon-discover'),
     page(75, 70, '路由参数', 5, '/demo/test/route/:id/:name?', 'modules/demo/views/test/route.vue', 'icon-command', { isShow: false }),
     page(76, 70, '关于演示服务器', 6, '/about', `${url}/about`, 'icon-question', { keepAlive: false }),
   ]

@@ -3,7 +3,7 @@
 the web view's local storage holds the demo server as the one system of the sign-in page's list,
 a token pair of that server and the user name; the shell's store holds the login flag.
 
-    demo-prepare.py <server url> <demo folder>     (run on a display: with-display.sh)
+    demo_prepare.py <server url> <demo folder>     (run on a display: with-display.sh)
 
 The program reads no option, so its data is prepared the way the console itself would leave it:
 the test shell (the same program with a control channel) opens the sign-in page once in the demo
@@ -39,12 +39,16 @@ def local_storage(server, pair):
         "username": json.dumps("admin"),
         "token": json.dumps(pair["token"]),
         "refreshToken": json.dumps(pair["refreshToken"]),
+        # The project texts page shows these languages beside simplified Chinese, as if the
+        # operator had chosen them before.
+        "__language__": json.dumps([{"value": code} for code in ("zhCN", "enUS", "jaJP", "koKR")]),
     }
 
 
-def main():
-    server, folder = sys.argv[1].rstrip("/"), sys.argv[2]
-    binary = os.path.join(REPO, "build/cmake/src/zorvik-test-shell")
+def prepare(server, folder, binary=None):
+    """Makes `folder`/home a home folder in which the program opens signed in to `server`."""
+    server = server.rstrip("/")
+    binary = binary or os.path.join(REPO, "build/cmake/src/zorvik-test-shell")
     pair = post(server + "/__fixture/token", {"expire": 30 * DAY, "refreshExpire": 60 * DAY})
     values = local_storage(server, pair)
     deadlines = {"token_deadtime": pair["expire"], "refreshToken_deadtime": pair["refreshExpire"]}
@@ -55,7 +59,7 @@ def main():
           for (const [k, s] of Object.entries({json.dumps(deadlines)})) localStorage.setItem(k, JSON.stringify(Date.now() + s * 1000));
           return Object.keys(values).every((k) => localStorage.getItem(k) === values[k])"""
         if not sh.eval("login", js):
-            raise SystemExit("demo-prepare: the local storage did not take the values")
+            raise SystemExit("demo_prepare: the local storage did not take the values")
         sh.stop()
     store = os.path.join(folder, "home/.local/share/com.zorvik.app/app_data.json")
     with open(store, "w", encoding="utf-8") as f:
@@ -63,4 +67,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    prepare(sys.argv[1], sys.argv[2])
