@@ -1,12 +1,20 @@
-"""Awaited calls through the channel from one page of the test shell: one after another, and with
-100 in flight at every moment. The page's own clock times them; the shell answers `greet`, a
-command that does no work of its own, so the figure is the cost of the channel itself."""
+"""Awaited calls through the channel, one after another and with 100 in flight at every moment,
+timed by the page's own clock: from a page of the test shell (the shell answers `greet`, a command
+that does no work of its own), and through a bare engine web view whose message handler answers
+every message at once with what it got (`bare_channel_probe`: no shell, no checks). Zorvik ÷ bare
+is the cost per call the shell adds to the engine's own message path."""
+import glob
 import json
+import os
+import statistics
+import subprocess
 
-CHANNEL_JS = """
-const invoke = window.__ZORVIK__.invoke;
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(HERE)
+
+# `one()` is defined before this body: one awaited round trip.
+LOOP_JS = """
 const calls = %(calls)d, inFlight = %(in_flight)d;
-const one = () => invoke('greet', { name: 'bench' });
 for (let i = 0; i < 300; i++) await one();  // warm up both sides
 let t = performance.now();
 for (let i = 0; i < calls; i++) await one();
@@ -18,19 +26,70 @@ await Promise.all(Array.from({ length: inFlight }, worker));
 const parallel = (calls * 4) / ((performance.now() - t) / 1000);
 return { sequential, parallel };
 """
+SHELL_ONE = "const invoke = window.__ZORVIK__.invoke; const one = () => invoke('greet', { name: 'bench' });\n"
+# The same message the shell's bridge posts for that call (a 43-character window token, the
+# command, its arguments); the bare handler sends it back.
+BARE_ONE = ("const text = JSON.stringify({ token: 'x'.repeat(43), cmd: 'greet', args: { name: 'bench' } });\n"
+            "const one = () => window.send(text).then((r) => JSON.parse(r));\n")
+GOAL = 1.15
+
+
+def _script(one, calls, in_flight):
+    return one + LOOP_JS % {"calls": calls, "in_flight": in_flight}
 
 
 def measure(shell, window="login", calls=5000, in_flight=100):
     """{"calls/s sequential", "calls/s 100 in flight"} measured in `window` of a running test shell."""
-    got = shell.eval(window, CHANNEL_JS % {"calls": calls, "in_flight": in_flight}, timeout=120)
+    got = shell.eval(window, _script(SHELL_ONE, calls, in_flight), timeout=120)
     return {"calls/s sequential": got["sequential"], "calls/s 100 in flight": got["parallel"]}
 
 
+def _gpu():
+    return any(os.access(p, os.R_OK | os.W_OK) for p in glob.glob("/dev/dri/renderD*"))
+
+
+def measure_bare(calls=5000, in_flight=100, build=None):
+    """The same figures through a bare engine web view on $DISPLAY, drawing as the shell does."""
+    build = build or os.environ.get("ZORVIK_BUILD_DIR", os.path.join(REPO, "build/cmake"))
+    env = dict(os.environ)
+    if not _gpu():
+        env["BARE_ACCELERATION"] = "never"
+    out = subprocess.run([os.path.join(build, "platform/bare_channel_probe"), _script(BARE_ONE, calls, in_flight)],
+                         capture_output=True, text=True, env=env, timeout=180, check=True)
+    got = json.loads(out.stdout.strip().splitlines()[-1])
+    return {"calls/s sequential": got["sequential"], "calls/s 100 in flight": got["parallel"]}
+
+
+def compare(shell, rounds=3, window="login"):
+    """Shell and bare engine in turn, `rounds` times each; medians of both and the ratios of the
+    cost per call (Zorvik ÷ bare: above 1 is what the shell adds)."""
+    runs = {"zorvik": [], "bare": []}
+    for _ in range(rounds):
+        runs["bare"].append(measure_bare())
+        runs["zorvik"].append(measure(shell, window))
+    out = {}
+    for key in ("calls/s sequential", "calls/s 100 in flight"):
+        z = statistics.median(r[key] for r in runs["zorvik"])
+        b = statistics.median(r[key] for r in runs["bare"])
+        out[key], out["bare " + key], out["ratio " + key] = z, b, b / z
+    return out
+
+
+def figures(got):
+    """The channel's lines for build/bench/figures.jsonl."""
+    rows = []
+    for key, what in (("calls/s sequential", "one after another"), ("calls/s 100 in flight", "100 in flight")):
+        ratio = got.get("ratio " + key)
+        if ratio is not None:
+            rows.append({"area": "channel", "figure": f"awaited call, {what}, Zorvik ÷ bare engine",
+                         "value": round(ratio, 3), "goal": f"≤ {GOAL:.2f}", "met": ratio <= GOAL})
+    return rows
+
+
 if __name__ == "__main__":  # by hand: python3 bench/channel.py (with ZORVIK_TEST_BIN and a display)
-    import os
     import sys
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests/shell/lib"))
+    sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
     from zshell import Shell
     with Shell() as sh:
         sh.start_login()
-        print(json.dumps(measure(sh)))
+        print(json.dumps(compare(sh)))

@@ -3,7 +3,8 @@
 Zorvik: the test shell signs in as an operator does (import a system configuration, type the
 captcha, click "登录") and its window "main" shows the server's menus. The peers open the console
 with the same sign-in already in their local storage (a fresh token pair of the fixture server).
-Before the sign-in, Zorvik's window "login" also serves to time the channel."""
+Before the sign-in, Zorvik's window "login" also serves to time the channel, in turn with a bare
+engine web view."""
 import json
 import time
 
@@ -32,7 +33,7 @@ def zorvik(test_shell, idle_seconds):
         sh = run.shell
         try:
             sh.start_login()
-            out.update(channel.measure(sh))
+            out.update(channel.compare(sh))
             until(lambda: has(sh, "login", ".el-dialog__title", "系统配置"), "the import dialog at first start")
             systems = [{"systemId": 7, "label": "本地测试", "value": fx.url, "type": "prod"}]
             import_config(sh, "login", config_text(systems))

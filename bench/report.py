@@ -22,6 +22,10 @@ ROWS = [
     ("3", "PSS, whole tree (MiB)", "pss", "{:.0f}", "zorvik", None),
     ("4", "awaited calls/s, one after another", "calls/s sequential", "{:.0f}", "main", lambda z, p: z >= 5000),
     ("4", "awaited calls/s, 100 in flight", "calls/s 100 in flight", "{:.0f}", "main", lambda z, p: z >= 30000),
+    ("4", "per call, Zorvik ÷ bare engine, one after another", "ratio calls/s sequential", "{:.2f}", "main",
+     lambda z, p: z <= 1.15),
+    ("4", "per call, Zorvik ÷ bare engine, 100 in flight", "ratio calls/s 100 in flight", "{:.2f}", "main",
+     lambda z, p: z <= 1.15),
     ("5", "build/zorvik (MB)", "size", "{:.2f}", "size", lambda z, p: z <= 4.0),
 ]
 

@@ -9,6 +9,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import programs  # noqa: E402  (puts tests/shell/lib on the path)
+import channel  # noqa: E402
+import figures  # noqa: E402
 import main_layout  # noqa: E402
 import report  # noqa: E402
 import signin_page  # noqa: E402
@@ -74,6 +76,9 @@ def main():
         results = signin_rounds(shipped, test_shell, peers, server)
         main = main_layout_runs(test_shell, peers, server)
     size = sizes()
+    signin = {name: report.figure(results, main, size, name, "private dirty") for name in ("zorvik", "chromium", "surf")}
+    figures.append(figures.memory_rows(signin["zorvik"], signin["chromium"], signin["surf"]) +
+                   channel.figures(main.get("zorvik", {})))
     print()
     print(report.table(results, main, size))
     print()

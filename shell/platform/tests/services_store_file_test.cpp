@@ -173,6 +173,15 @@ TEST(StoreFile, StorePathsStayOutOfTheWebViewsDataFolder) {
         EXPECT_TRUE(resolve_store_path(base, allowed)) << allowed;
 }
 
+TEST(StorePath, NamesThatAreNoFileOfTheirOwnAreRefused) {
+    const fs::path base = "/data/app";
+    using namespace std::string_view_literals;
+    // A NUL ends the name the system sees: "app_data.json\0x" would be a second store of app_data.json.
+    for (const auto refused : {"app_data.json\0x"sv, "x\0/../../e.json"sv, "."sv, "sub/."sv, "./"sv, ""sv})
+        EXPECT_FALSE(resolve_store_path(base, refused)) << refused;
+    EXPECT_EQ(resolve_store_path(base, "./a.json").value(), fs::path("/data/app/a.json"));
+}
+
 TEST(JsonDepth, TheChannelRefusesJsonDeeperThanTheLimit) {
     const auto envelope = [](std::size_t depth) {
         return R"({"cmd":"plugin:store|set","args":{"value":)" + nested(depth) + "}}";

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "gtk/engine_settings.hpp"
 #include "gtk/observer.hpp"
 #include "gtk/pixbuf.hpp"
 #include "gtk/web_context.hpp"
+#include "gtk/window_fit.hpp"
 #include "bridge/page_script.hpp"
 
 namespace platform::gtk {
@@ -272,6 +274,29 @@ void on_destroy(GtkWidget*, gpointer data) {
 
 Error closed_error(const std::string& label) { return Error{"window " + label + " is closed"}; }
 
+// The work area of the monitor the window will open on: the one at its asked position, else the
+// one the toolkit centres on (the pointer's, else the middle one of the list).
+std::optional<Area> work_area_for(const WindowOptions& o) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return std::nullopt;
+    GdkMonitor* monitor = nullptr;
+    if (!o.center && o.x && o.y) {
+        const Fitted at = fit_window(o, std::nullopt);
+        monitor = gdk_display_get_monitor_at_point(display, *at.x, *at.y);
+    } else if (GdkSeat* seat = gdk_display_get_default_seat(display)) {
+        int px = 0, py = 0;
+        if (GdkDevice* pointer = gdk_seat_get_pointer(seat)) {
+            gdk_device_get_position(pointer, nullptr, &px, &py);
+            monitor = gdk_display_get_monitor_at_point(display, px, py);
+        }
+    }
+    if (!monitor) monitor = gdk_display_get_monitor(display, gdk_display_get_n_monitors(display) / 2);
+    if (!monitor) return std::nullopt;
+    GdkRectangle r;
+    gdk_monitor_get_workarea(monitor, &r);
+    return Area{r.x, r.y, r.width, r.height};
+}
+
 }  // namespace
 
 Result<std::shared_ptr<ShellWindow>> ShellWindow::create(WebContext& context, WindowHost& host, WindowSetup setup) {
@@ -309,35 +334,29 @@ Result<std::shared_ptr<ShellWindow>> ShellWindow::create(WebContext& context, Wi
                                               impl->content, "is-controlled-by-automation", automated, nullptr));
     g_object_set_data_full(G_OBJECT(impl->view), kImplKey, new std::weak_ptr<Impl>(impl),
                            [](gpointer p) { delete weak_of(p); });
-    WebKitSettings* settings = webkit_web_view_get_settings(impl->view);
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-    if (!context.accelerated())
-        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    apply_engine_settings(webkit_web_view_get_settings(impl->view), context.accelerated());
 
     impl->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     GtkWindow* win = impl->window;
     gtk_window_set_title(win, setup.title.c_str());
     gtk_window_set_decorated(win, o.decorations);
     gtk_window_set_resizable(win, o.resizable);
-    const int width = static_cast<int>(o.width), height = static_cast<int>(o.height);
+    const Fitted fit = fit_window(o, work_area_for(o));
     if (!o.resizable) {
         // A fixed window takes its child's request; a web view's own minimum is tiny.
-        gtk_widget_set_size_request(GTK_WIDGET(impl->view), width, height);
+        gtk_widget_set_size_request(GTK_WIDGET(impl->view), fit.width, fit.height);
     } else {
-        gtk_window_set_default_size(win, width, height);
-        if (o.min_width || o.min_height)
-            gtk_widget_set_size_request(GTK_WIDGET(impl->view), static_cast<int>(o.min_width.value_or(-1)),
-                                        static_cast<int>(o.min_height.value_or(-1)));
+        gtk_window_set_default_size(win, fit.width, fit.height);
+        if (o.min_width || o.min_height) gtk_widget_set_size_request(GTK_WIDGET(impl->view), fit.min_width, fit.min_height);
         if (o.max_width || o.max_height) {
             GdkGeometry hints{};
-            hints.max_width = static_cast<int>(o.max_width.value_or(G_MAXSHORT));
-            hints.max_height = static_cast<int>(o.max_height.value_or(G_MAXSHORT));
+            hints.max_width = fit.max_width > 0 ? fit.max_width : G_MAXSHORT;
+            hints.max_height = fit.max_height > 0 ? fit.max_height : G_MAXSHORT;
             gtk_window_set_geometry_hints(win, nullptr, &hints, GDK_HINT_MAX_SIZE);
         }
     }
     if (o.center) gtk_window_set_position(win, GTK_WIN_POS_CENTER);
-    else if (o.x && o.y) gtk_window_move(win, static_cast<int>(*o.x), static_cast<int>(*o.y));
+    else if (fit.x && fit.y) gtk_window_move(win, *fit.x, *fit.y);
     if (!o.focus) gtk_window_set_focus_on_map(win, FALSE);
     if (o.always_on_top) gtk_window_set_keep_above(win, TRUE);
     if (o.maximized) gtk_window_maximize(win);

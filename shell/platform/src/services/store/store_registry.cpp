@@ -9,7 +9,11 @@ namespace platform::services {
 
 Result<std::filesystem::path> resolve_store_path(const std::filesystem::path& base, std::string_view path) {
     const std::filesystem::path relative(path);
-    if (path.empty() || relative.filename().empty()) return Error{"invalid store path `" + std::string(path) + "`: no file name"};
+    // The system cuts a name at its first NUL: two names would share one file and overwrite each other.
+    if (path.find('\0') != std::string_view::npos)
+        return Error{"invalid store path `" + std::string(path) + "`: it holds a NUL character"};
+    if (path.empty() || relative.filename().empty() || relative.filename() == ".")
+        return Error{"invalid store path `" + std::string(path) + "`: no file name"};
     if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
         return Error{"invalid store path `" + std::string(path) + "`: it must be relative to the application's data folder"};
     for (const auto& part : relative) {
