@@ -2,20 +2,13 @@
 # `make demo` (scripts/demo.sh) as an operator runs it: the shipped program opens its window "main"
 # signed in to the demo server, in a home folder of the demo's own; Ctrl-C, and in a second run the
 # tray's "退出", stops the program, the server and everything they started, and the folder goes.
-import json, os, signal, socket, subprocess, sys, time, urllib.request
+import json, os, signal, subprocess, sys, time, urllib.request
 REPO = os.environ["ZORVIK_REPO_DIR"]
 sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
 from zshell import alive, click, until, visible_windows
 from process_tree import Lines, descendants, environ, exe
 
 ZORVIK = os.path.realpath(os.environ["ZORVIK_BIN"])
-
-
-def port_open(url):
-    host, port = url.rsplit("//", 1)[1].split(":")
-    with socket.socket() as s:
-        s.settimeout(1)
-        return s.connect_ex((host, int(port))) == 0
 
 
 class Demo:
@@ -68,7 +61,7 @@ def all_gone(demo, started, folder):
     left = {p: n for p, n in started.items() if alive(p)}
     assert not left, f"still running after the demo ended: {left}"
     assert not os.path.exists(folder), f"{folder} left behind"
-    assert not port_open(demo.url), "the demo server still listens"
+    assert "node" in started.values(), f"no server among {started}"
 
 
 # Ctrl-C in the terminal: SIGINT to the demo's process group.

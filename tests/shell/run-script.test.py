@@ -51,8 +51,9 @@ def check(ending):
             until(window_shown, "the window in the screenshot", timeout=60, step=1)
             ending(proc, pid)
             code = proc.wait(60)
+            # The display's server is among what ends (its number may be taken by another at once).
+            assert "Xvfb" in started.values(), started
             until(lambda: not any(alive(p) for p in started), "everything run.sh started to end", timeout=30)
-            assert not os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"), f"display {display} still there"
             return code
         finally:
             if proc.poll() is None:
