@@ -75,7 +75,8 @@ export const tests = [
       assert.equal(await items.count(), menus.length)
       for (let k = 1; k < menus.length; k++) {
         await items.nth(k).click()
-        await page.waitForTimeout(50)
+        const routeName = `${menus[k].name}-${menus[k].id}`
+        await waitFor(() => page.evaluate(() => String(document.getElementById('app').__vue_app__.config.globalProperties.$router.currentRoute.value.name)).then((n) => n === routeName), { what: `the route of ${menus[k].name}` })
         await waitFor(() => page.evaluate(() => document.querySelector('.app-views')?.textContent.trim().length > 0), { what: `the page of ${menus[k].name}` })
         assert.equal(new URL(page.url()).origin, consoleOrigin, menus[k].name)
         assert.equal(await page.locator('iframe').count(), 0, menus[k].name)
