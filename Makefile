@@ -1,10 +1,13 @@
-# Zorvik: `make run` builds and starts the program, `make test` builds and runs every test.
-# Both first install what a fresh Debian 12 machine lacks (Debian packages, then npm packages).
+# Zorvik: `make run` builds and starts the program, `make test` builds and runs every test,
+# `make demo` shows the console against the demo administration server, `make screenshots` takes
+# the screenshot tour. All first install what a fresh Debian 12 machine lacks (Debian packages,
+# then npm packages). Builds do only what changed: the console when its sources, configuration or
+# lock file changed, the shell when its sources or the console changed.
 SHELL := /bin/bash
 CMAKE_DIR := build/cmake
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup console build run test test-unit test-console test-e2e test-x11 bench clean
+.PHONY: all setup console build run demo screenshots test test-unit test-console test-e2e test-x11 bench clean
 
 all: build
 
@@ -18,8 +21,17 @@ node_modules/.install-stamp: package.json package-lock.json | build/.setup-stamp
 
 setup: build/.setup-stamp node_modules/.install-stamp
 
-console: setup
+# What the console is built from. Folders count too: a removed file changes its folder's time.
+CONSOLE_INPUTS := $(shell find src public -type d 2>/dev/null) \
+  $(shell find src public -type f ! -name '*.test.ts' 2>/dev/null) \
+  index.html vite.config.ts tsconfig.json tsconfig.app.json package.json package-lock.json
+
+# The stamp lives outside dist/, whose every file is embedded into the program.
+build/.console-stamp: $(CONSOLE_INPUTS) node_modules/.install-stamp | build/.setup-stamp
 	npm run build
+	@touch $@
+
+console: build/.console-stamp
 
 $(CMAKE_DIR)/CMakeCache.txt: | build/.setup-stamp
 	cmake -S shell -B $(CMAKE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_OUTPUT_DIR=$(CURDIR)/build
@@ -30,6 +42,12 @@ build: console $(CMAKE_DIR)/CMakeCache.txt
 
 run: build
 	@bash scripts/run.sh
+
+demo: build
+	@bash scripts/demo.sh
+
+screenshots: build
+	bash scripts/screenshots.sh
 
 test: build
 	bash scripts/test-all.sh

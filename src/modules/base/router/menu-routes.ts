@@ -2,22 +2,31 @@
 // and the services' permission flags (the menu tree itself comes from the shared tree builder).
 import type { MenuRecord, MenuRoute } from './types'
 
-/** The path a menu record is reached at: a missing leading "/" is added, an empty one is "/<id>". */
+/** The path a menu record is reached at: a missing leading "/" is added, an empty one is "/<id>".
+ * A number is taken as its text; any other kind of value counts as empty, so that one odd record
+ * cannot stop the whole menu from loading. Several leading "/" become one: the router cannot reach
+ * a path that starts like an address on another host ("//host/x"). */
 export function menuPath(record: Pick<MenuRecord, 'router' | 'id'>): string {
-  const r = (record.router ?? '').trim()
+  const raw: unknown = record.router
+  const r = typeof raw === 'string' ? raw.trim() : typeof raw === 'number' ? String(raw) : ''
   if (!r) return '/' + record.id
-  return r.startsWith('/') ? r : '/' + r
+  return '/' + r.replace(/^\/+/, '')
 }
+
+/** Options of a route record that say what the router shows or where it goes instead. A menu
+ * record says that through `viewPath` alone: these never come from the server's data. */
+const ROUTER_OPTIONS = ['component', 'components', 'redirect', 'alias', 'beforeEnter', 'props'] as const
 
 /** A route entry made of a directory or menu record. */
 export function toMenuRoute(record: MenuRecord): MenuRoute {
   const { meta, isShow, ...rest } = record
+  for (const key of ROUTER_OPTIONS) delete (rest as Record<string, unknown>)[key]
   return {
     ...rest,
     path: menuPath(record),
     isShow: isShow === undefined || isShow === null ? true : Boolean(isShow),
     meta: {
-      ...(meta ?? {}),
+      ...(meta && typeof meta === 'object' ? meta : {}),
       label: record.name,
       keepAlive: record.keepAlive || 0,
     },

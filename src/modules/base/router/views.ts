@@ -2,12 +2,19 @@
 import type { Component } from 'vue'
 import type { RouteRecordRaw } from 'vue-router'
 import type { RouteCandidate } from './types'
+import { withStoredPaths } from './view-files'
 
 export type ViewLoader = () => Promise<Component | { default: Component }>
 export type ViewTable = Record<string, ViewLoader>
 
-/** Every view and page file of every module, keyed "/src/modules/<module>/(views|pages)/...". */
+/** Every view and page file of every module, keyed "/src/modules/<module>/(views|pages)/...", and
+ * the same views again under the paths that servers store in their menus. */
 export function moduleViewTable(): ViewTable {
+  return withStoredPaths(sourceViewFiles())
+}
+
+/** The view and page files of the modules as they lie in our folders. */
+export function sourceViewFiles(): ViewTable {
   return import.meta.glob([
     '/src/modules/*/views/**/*.vue',
     '/src/modules/*/pages/**/*.vue',
@@ -58,11 +65,12 @@ export function toRegistration(route: RouteCandidate, deps: RegistrationDeps): R
   const r: any = { ...route }
   r.meta = { ...(route.meta ?? {}) }
   delete r.children
-  const viewPath: string | undefined = typeof r.viewPath === 'string' && r.viewPath ? r.viewPath : undefined
+  // Blanks around a stored path or address are a slip of whoever typed it, never part of it.
+  const viewPath: string | undefined = typeof r.viewPath === 'string' && r.viewPath.trim() ? r.viewPath.trim() : undefined
   if (!r.component && !r.components) {
     if (viewPath && /^http/i.test(viewPath)) {
       if (isHttpUrl(viewPath)) {
-        r.meta.iframeUrl = viewPath.trim()
+        r.meta.iframeUrl = viewPath
         r.component = deps.frameView
       } else {
         r.component = deps.missingView

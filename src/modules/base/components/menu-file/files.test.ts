@@ -1,12 +1,28 @@
 import { describe, expect, it } from 'vitest'
-import { moduleViewTable } from '../../router/views'
-import { fileTree, isAddress, toFilePath, toViewPath, viewFileSegments } from './files'
+import { sourceViewFiles } from '../../router/views'
+import { fileTree, isAddress, toFilePath, toViewPath, viewFileChoices, viewFileSegments } from './files'
 
 describe('cl-menu-file entries', () => {
+  const offered = () => viewFileSegments(viewFileChoices(Object.keys(sourceViewFiles()))).map((s) => s.join('/'))
+
   it('offers the views and pages of the modules, never the base module\'s own pages', () => {
-    const paths = viewFileSegments(Object.keys(moduleViewTable())).map((s) => s.join('/'))
+    const paths = offered()
     expect(paths).toEqual(expect.arrayContaining(['recycle/views/data.vue', 'base/views/menu/index.vue', 'user/views/list.vue']))
     expect(paths.filter((p) => p.includes('base/pages'))).toEqual([])
+    expect(new Set(paths).size).toBe(paths.length)
+  })
+
+  it('offers a view under the path servers store, not under the folder that holds it here', () => {
+    const paths = offered()
+    for (const stored of ['base/views/log.vue', 'base/views/param.vue', 'project/views/jsonDetail.vue', 'project/views/text.vue', 'message/pages/list.vue', 'monitor/views/report.vue']) {
+      expect(paths).toContain(stored)
+    }
+    expect(paths.filter((p) => /json-detail|views\/log\/|param\/index|pages\/list\/index/.test(p))).toEqual([])
+    // A view that servers know by no stored path is offered where it lies.
+    expect(paths).toContain('demo/views/plugin-demos.vue')
+    // A menu saved with today's folder path shows as the stored path it stands for.
+    expect(toFilePath('modules/project/views/json-detail/index.vue')).toEqual(['project', 'views', 'jsonDetail.vue'])
+    expect(toViewPath(toFilePath('modules/base/views/log.vue'))).toBe('modules/base/views/log.vue')
   })
 
   it('builds a tree of segments and turns a chosen path into a view path and back', () => {

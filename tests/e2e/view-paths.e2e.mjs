@@ -1,0 +1,93 @@
+// Server menus that name views by the paths servers store in their menu tables: every view the
+// console builds opens through such a menu, and menus with hostile view paths or route paths leave
+// the console where it is, framing nothing but http(s).
+import assert from 'node:assert/strict'
+import { openSignedIn, waitFor } from './lib/harness.mjs'
+
+// The stored view paths of the views this console builds (the helper module's "ai-code" and
+// "plugins" are not built), as servers write them.
+const BUILT = [
+  'modules/base/views/info', 'modules/base/views/log', 'modules/base/views/menu/index', 'modules/base/views/param',
+  'modules/base/views/role', 'modules/base/views/user/index', 'modules/base/views/frame', 'modules/base/pages/main/index',
+  'modules/base/pages/login/index', 'modules/base/pages/error/401', 'modules/base/pages/error/403',
+  'modules/base/pages/error/404', 'modules/base/pages/error/500', 'modules/base/pages/error/502',
+  'modules/demo/views/crud/index', 'modules/demo/views/home/index', 'modules/demo/views/test/crud',
+  'modules/demo/views/test/route', 'modules/dict/views/list', 'modules/message/pages/list', 'modules/message/views/info',
+  'modules/monitor/views/list', 'modules/monitor/views/report', 'modules/project/views/info',
+  'modules/project/views/json', 'modules/project/views/jsonDetail', 'modules/project/views/jsonType',
+  'modules/project/views/map', 'modules/project/views/text', 'modules/recycle/views/data', 'modules/space/views/list',
+  'modules/task/views/list', 'modules/tools/views/uuid', 'modules/user/views/list',
+].map((p) => p + '.vue')
+
+const menu = (id, name, router, viewPath) => ({ id, parentId: null, name, router, type: 1, orderNum: id, isShow: true, viewPath })
+
+/** Navigates inside the console (no reload) and resolves with what the page then shows. */
+async function visit(page, path) {
+  await page.evaluate((p) => document.getElementById('app').__vue_app__.config.globalProperties.$router.push(p), path)
+  return page.evaluate(() => {
+    const r = document.getElementById('app').__vue_app__.config.globalProperties.$router.currentRoute.value
+    return { path: r.path, name: String(r.name), layout: r.matched[0]?.name === 'index' }
+  })
+}
+
+const shown = (page, selector) => page.evaluate((s) => [...document.querySelectorAll(s)].some((e) => e.getClientRects().length > 0), selector)
+
+export const tests = [
+  {
+    name: 'every built view opens through a server menu naming its stored path',
+    async run(ctx) {
+      const menus = [menu(1, 'home', '/home', 'modules/tools/views/uuid.vue'), ...BUILT.map((p, k) => menu(10 + k, `v${k}`, `/v/${k}`, p))]
+      await ctx.fixture.switches({ menus })
+      const { page, logs } = await openSignedIn(ctx, '/')
+      await page.locator('.app-layout').waitFor()
+      const failed = []
+      for (const [k, viewPath] of BUILT.entries()) {
+        const at = await visit(page, `/v/${k}`)
+        // The view is drawn once the route has its component; a missing one shows ".missing-view".
+        await waitFor(() => page.evaluate(() => document.querySelector('#app')?.textContent.trim().length > 0), { what: viewPath })
+        const missing = await shown(page, '.missing-view')
+        const outside = viewPath.includes('/pages/')
+        if (at.path !== `/v/${k}` || at.name !== `v${k}-${10 + k}` || missing || at.layout === outside) failed.push({ viewPath, ...at, missing })
+      }
+      assert.deepEqual(failed, [], logs.join('\n'))
+    },
+  },
+  {
+    name: 'menus with hostile view paths and route paths keep the console on its own pages',
+    async run(ctx) {
+      const consoleOrigin = new URL(ctx.consoleUrl).origin
+      const menus = [
+        menu(1, '首页', '/home', 'modules/tools/views/uuid.vue'),
+        menu(2, '脚本地址', '/a', 'javascript:window.__hostile=1'),
+        menu(3, '数据地址', '/b', 'data:text/html,<script>parent.__hostile=2</script>'),
+        menu(4, '无协议地址', '/c', '//evil.example/x'),
+        menu(5, '上级目录', '/d', 'modules/base/views/../../../index.html'),
+        menu(6, '原型', '/e', '__proto__'),
+        { ...menu(7, '自带选项', '/f', 'modules/tools/views/uuid.vue'), redirect: '//evil.example/', alias: '/login', component: 'x' },
+        menu(8, '脚本路由', 'javascript:window.__hostile=3', 'modules/tools/views/uuid.vue'),
+        menu(9, '外站路由', '//evil.example/x', 'modules/tools/views/uuid.vue'),
+        { ...menu(10, '数字路由', '/g', 'modules/tools/views/uuid.vue'), router: 12 },
+      ]
+      await ctx.fixture.switches({ menus })
+      const { page } = await openSignedIn(ctx, '/')
+      await page.locator('.app-layout').waitFor()
+      const items = page.locator('.b-menu .el-menu-item')
+      assert.equal(await items.count(), menus.length)
+      for (let k = 1; k < menus.length; k++) {
+        await items.nth(k).click()
+        const routeName = `${menus[k].name}-${menus[k].id}`
+        await waitFor(() => page.evaluate(() => String(document.getElementById('app').__vue_app__.config.globalProperties.$router.currentRoute.value.name)).then((n) => n === routeName), { what: `the route of ${menus[k].name}` })
+        await waitFor(() => page.evaluate(() => document.querySelector('.app-views')?.textContent.trim().length > 0), { what: `the page of ${menus[k].name}` })
+        assert.equal(new URL(page.url()).origin, consoleOrigin, menus[k].name)
+        assert.equal(await page.locator('iframe').count(), 0, menus[k].name)
+        assert.ok(await page.isVisible('.app-layout'), menus[k].name)
+      }
+      assert.equal(await page.evaluate(() => window.__hostile), undefined)
+      // The record that brought its own router options opens its own view.
+      await visit(page, '/f')
+      assert.ok(await shown(page, '.uuid-tool'), 'the uuid view at /f')
+      // The route path that was a number opens as that path.
+      assert.equal((await visit(page, '/12')).name, '数字路由-10')
+    },
+  },
+]
