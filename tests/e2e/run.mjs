@@ -44,7 +44,7 @@ async function collect(filter) {
 
 function report(result) {
   if (result.ok) console.log(`ok   ${result.name} (${result.ms} ms)`)
-  else console.log(`FAIL ${result.name}\n     ${String(result.error).split('\n').slice(0, 6).join('\n     ')}`)
+  else console.log(`FAIL ${result.name}\n     ${String(result.error).split("\n").slice(0, 20).join('\n     ')}`)
 }
 
 /** Hands the queue's tests to `jobs` workers, one test at a time each; resolves with the results. */

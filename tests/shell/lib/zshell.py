@@ -204,8 +204,19 @@ def xdotool(*args):
     subprocess.run(["xdotool", *map(str, args)], check=True)
 
 
+def pointer_at():
+    """The pointer's position on the screen, as (x, y)."""
+    out = subprocess.run(["xdotool", "getmouselocation", "--shell"], check=True,
+                         capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
 def click(x, y, button=1, hold_ms=0):
-    xdotool("mousemove", "--sync", int(x), int(y))
+    # "mousemove --sync" waits for the pointer to move: to the spot it is already on, it waits
+    # about 15 s for nothing (a wheel turned several times over one spot, say).
+    if pointer_at() != (int(x), int(y)):
+        xdotool("mousemove", "--sync", int(x), int(y))
     if hold_ms:
         xdotool("mousedown", button)
         time.sleep(hold_ms / 1000.0)

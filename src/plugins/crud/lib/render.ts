@@ -7,6 +7,7 @@ import {
   isRef,
   isVNode,
   resolveDynamicComponent,
+  toRaw,
   type Component,
   type VNode,
 } from 'vue'
@@ -98,7 +99,8 @@ function renderRecord(desc: ComponentRecord, opts: RenderOptions): any {
 
   if (desc.vm) {
     const app = getCurrentInstance()?.appContext.app
-    if (app && !app.component(name)) app.component(name, desc.vm)
+    // Descriptions often live in reactive state: register the component itself, not its proxy.
+    if (app && !app.component(name)) app.component(name, toRaw(desc.vm))
   }
 
   let props: Record<string, any> = {}
