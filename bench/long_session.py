@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A long session in the test shell: after a sign-in against the fixture administration server,
-`LONG_VISITS` (default 300) page visits through the console's own router, round the pages its
-menus hold, with the web process's private dirty memory sampled every 25 visits. Prints the curve
+`LONG_VISITS` (default 300) page visits through the console's own router, round the pages the
+demo data's menus hold (every page), with the web process's private dirty memory sampled every 25 visits. Prints the curve
 and appends its growth over the last two thirds of the visits to build/bench/figures.jsonl (no
 goal: a curve that levels off grows little there; a leak keeps climbing).
 
@@ -42,7 +42,7 @@ def web_process_dirty(root):
 
 def main():
     curve = []
-    with fixture_server() as fx, Shell() as sh:
+    with fixture_server(demo=True) as fx, Shell() as sh:
         sh.start_login()
         import_config(sh, "login", config_text([{"systemId": 1, "label": "本地", "value": fx.url, "type": "prod"}]))
         sign_in(sh, "login", fx, "admin", "123456")

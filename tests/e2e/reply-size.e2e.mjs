@@ -79,6 +79,9 @@ function listPage(name, { path, menus, op, perms: granted, button, scope }) {
       await ctx.fixture.request(op, { after, timeout: 30000 })
       await messageShown(page, REFUSED, { timeout: 30000 })
       if (scope) assert.equal(await drawnRows(page, scope), 0)
+      // The messages lie over the top of the page, the button perhaps too: as an operator, wait
+      // until they have gone (one under the pointer would stay while the pointer is over it).
+      await page.locator('.el-message').first().waitFor({ state: 'detached', timeout: 30000 })
       const again = Date.now()
       await page.locator(button).first().click()
       await ctx.fixture.request(op, { after: again, timeout: 30000 })

@@ -63,9 +63,11 @@ class Fixture:
 
 
 @contextlib.contextmanager
-def fixture_server():
-    """The fixture administration server on a free port of 127.0.0.1, stopped by its PID."""
-    proc, line = _start_child(["node", os.path.join(REPO, "tests/fixture-server/server.mjs")], "listening")
+def fixture_server(demo=False):
+    """The fixture administration server on a free port of 127.0.0.1, stopped by its PID; with
+    `demo`, seeded with the demo data (every page in its menus)."""
+    script = "demo.mjs" if demo else "server.mjs"
+    proc, line = _start_child(["node", os.path.join(REPO, "tests/fixture-server", script)], "listening")
     try:
         yield Fixture(line.split("listening", 1)[1].strip())
     finally:
