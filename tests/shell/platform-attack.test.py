@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Hostile and odd input on the channel, from the shell's own page: one huge message, a flood of
-# calls in flight at once, texts with NULs, lone surrogates and characters outside the basic plane,
+# Hostile and odd input on the channel, from the shell's own page: one huge message, deep nesting,
+# a flood of calls in flight at once, texts with NULs, lone surrogates and characters outside the basic plane,
 # store names and keys with path characters, window labels and sizes a page may send, and a page
 # that reloads itself over and over. Every call settles with the right answer or a clear refusal,
 # nothing lands outside the application's data folder, and the shell answers afterwards.
@@ -29,6 +29,18 @@ with Shell() as sh:
       const r = await outcome(z.invoke('greet', { name }));
       return r.ok ? { len: r.ok.length, same: r.ok === 'Hello, ' + name + '!' } : r""")
     assert got == {"len": (16 << 20) + 8, "same": True}, got
+    alive(sh)
+
+    # Deep nesting, raw and through invoke: refused by its depth, never parsed down to the bottom.
+    got = page(sh, """const h = window.webkit.messageHandlers.zorvik;
+      const raw = async (v) => { const r = await h.postMessage(v); return r && r.error };
+      const N = 1000000;
+      let d = 'x'; for (let i = 0; i < 3000; i++) d = [d];
+      return [await raw('{"cmd":"greet","args":{"name":"x","d":' + '['.repeat(N) + ']'.repeat(N) + '}}'),
+              await raw('['.repeat(N)),
+              await raw('{"cmd":"greet","args":' + '{"a":'.repeat(N) + '1' + '}'.repeat(N) + '}'),
+              (await outcome(z.invoke('greet', { name: 'y', d }))).err]""")
+    assert got == ["malformed command message: JSON nested deeper than 512 levels"] * 4, got
     alive(sh)
 
     # 10,000 calls in flight at once, mixed: answers, unknown commands, refusals, bad arguments.
