@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-# Hostile and odd input on the channel, from the shell's own page: one huge message, deep nesting,
-# a flood of calls in flight at once, texts with NULs, lone surrogates and characters outside the basic plane,
-# store names and keys with path characters, window labels and sizes a page may send, and a page
-# that reloads itself over and over. Every call settles with the right answer or a clear refusal,
-# nothing lands outside the application's data folder, and the shell answers afterwards.
+# Hostile and odd input on the channel, from the shell's own page: one huge message, deep nesting, a
+# flood of calls in flight at once, texts with NULs, lone surrogates and characters outside the
+# basic plane, store names and keys with path characters, window labels and sizes a page may send,
+# and a page that reloads itself over and over. Every call settles with the right answer or a clear
+# refusal, nothing lands outside the application's data folder, and the shell answers afterwards.
 import json, os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from zshell import Shell, until
