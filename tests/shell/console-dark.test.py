@@ -5,7 +5,7 @@
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
 from zshell import Shell, click, png_pixels
-from console_session import until, fixture_server, config_text, has, import_config, sign_in, js
+from console_session import until, fixture_server, has, js, sign_in_to_main
 
 SWITCH = ".cl-theme .cl-comm__icon:nth-child(2)"
 
@@ -37,11 +37,7 @@ def mode(sh):
 
 
 with fixture_server() as fx, Shell() as sh:
-    sh.start_login()
-    import_config(sh, "login", config_text([{"systemId": 1, "label": "本地", "value": fx.url, "type": "prod"}]))
-    sign_in(sh, "login", fx, "admin", "123456")
-    sh.wait(type="window-mapped", label="main", timeout=60)
-    sh.wait(type="load", label="main", phase="finished", timeout=60)
+    sign_in_to_main(sh, fx)
     until(lambda: has(sh, "main", SWITCH), "the dark switch in the top bar")
     until(lambda: not has(sh, "main", ".preload"), "the start screen gone")
     assert mode(sh)["dark"] is False, mode(sh)

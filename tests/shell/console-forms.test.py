@@ -6,8 +6,8 @@
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
 from zshell import Shell, click
-from console_session import (until, window_manager, fixture_server, config_text, has, click_element, scroll_to,
-                             import_config, sign_in, js)
+from console_session import (until, window_manager, fixture_server, has, click_element, scroll_to,
+                             js, sign_in_to_main)
 
 PARAM_NS = "admin/base/sys/param"
 PERMS = [f"base:sys:{s}:{op}" for s in ("menu", "param") for op in ("add", "delete", "update", "info", "list", "page")]
@@ -60,15 +60,7 @@ def choose_files(sh, *names):
 
 with window_manager(), fixture_server() as fx, Shell() as sh:
     fx.post("/__fixture/switch", {"menus": MENUS, "perms": PERMS})
-    sh.wait(type="window-mapped", label="login", timeout=60)
-    sh.wait(type="load", label="login", phase="finished", timeout=60)
-    import_config(sh, "login", config_text([{"systemId": 1, "label": "本地", "value": fx.url, "type": "prod"}]))
-    sign_in(sh, "login", fx, "admin", "123456")
-    sh.wait(type="window-mapped", label="main", timeout=60)
-    sh.wait(type="load", label="main", phase="finished", timeout=60)
-    until(lambda: has(sh, "main", ".app-bar__max"), "the console in main")
-    click_element(sh, "main", ".app-bar__max")
-    until(lambda: sh.cmd("geometry", window="main")["width"] == 1280, "main filling the screen")
+    sign_in_to_main(sh, fx, maximise=True)
 
     # The menu editor's add dialog: the name has the focus; a click on the type leaves no message.
     open_page(sh, "/sys/menu")

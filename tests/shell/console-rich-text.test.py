@@ -5,7 +5,7 @@
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
 from zshell import Shell
-from console_session import until, fixture_server, config_text, has, click_element, import_config, sign_in, js
+from console_session import until, fixture_server, has, click_element, js, sign_in_to_main
 
 REPO = os.environ["ZORVIK_REPO_DIR"]
 with open(os.path.join(REPO, "tests/fixtures/rich-text/vectors.json"), encoding="utf-8") as f:
@@ -24,12 +24,7 @@ with fixture_server() as fx, Shell() as sh:
     fx.post("/__fixture/switch", {"perms": PERMS, "menus": MENUS})
     fx.post("/__fixture/records", {"admin/base/sys/param": [
         {"id": 7, "name": "富文本参数", "keyName": "hostile", "dataType": 1, "data": STORED, "remark": None}]})
-    sh.wait(type="window-mapped", label="login", timeout=60)
-    sh.wait(type="load", label="login", phase="finished", timeout=60)
-    import_config(sh, "login", config_text([{"systemId": 1, "label": "本地", "value": fx.url, "type": "prod"}]))
-    sign_in(sh, "login", fx, "admin", "123456")
-    sh.wait(type="window-mapped", label="main", timeout=60)
-    sh.wait(type="load", label="main", phase="finished", timeout=60)
+    sign_in_to_main(sh, fx)
 
     n = sh.mark()
     js(sh, "main", "setTimeout(() => location.assign('/sys/param'), 0); return true")

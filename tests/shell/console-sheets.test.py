@@ -6,7 +6,8 @@
 import base64, json, os, subprocess, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
 from zshell import Shell
-from console_session import until, window_manager, fixture_server, config_text, has, click_element, import_config, sign_in, js
+from console_session import (until, window_manager, fixture_server, has, click_element, js,
+                             sign_in_to_main)
 
 REPO = os.environ["ZORVIK_REPO_DIR"]
 PERMS = [f"demo:goods:{op}" for op in ("page", "list", "add", "update", "delete", "info")]
@@ -31,15 +32,7 @@ def journal(fx, op):
 
 with window_manager(), fixture_server() as fx, Shell() as sh:
     fx.post("/__fixture/switch", {"perms": PERMS, "menus": MENUS})
-    sh.wait(type="window-mapped", label="login", timeout=60)
-    sh.wait(type="load", label="login", phase="finished", timeout=60)
-    import_config(sh, "login", config_text([{"systemId": 1, "label": "本地", "value": fx.url, "type": "prod"}]))
-    sign_in(sh, "login", fx, "admin", "123456")
-    sh.wait(type="window-mapped", label="main", timeout=60)
-    sh.wait(type="load", label="main", phase="finished", timeout=60)
-    until(lambda: has(sh, "main", ".app-bar__max"), "the console in main")
-    click_element(sh, "main", ".app-bar__max")
-    until(lambda: sh.cmd("geometry", window="main")["width"] == 1280, "main filling the screen")
+    sign_in_to_main(sh, fx, maximise=True)
 
     n = sh.mark()
     js(sh, "main", "setTimeout(() => location.assign('/demo/plugins?plugin=excel'), 0); return true")

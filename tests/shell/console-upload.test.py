@@ -8,8 +8,8 @@
 import json, os, sys, urllib.request
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
 from zshell import Shell
-from console_session import (until, window_manager, fixture_server, config_text, has, click_element, import_config,
-                             sign_in, js)
+from console_session import (until, window_manager, fixture_server, has, click_element, js,
+                             sign_in_to_main)
 
 # A 4 x 4 blue picture.
 PICTURE = "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEUlEQVR4nGNwmPcfjhiI4wAA+4Id0fSdj10AAAAASUVORK5CYII="
@@ -37,16 +37,8 @@ def pictures_loaded(sh, scope):
 with window_manager(), fixture_server() as fx, Shell() as sh:
     # Hold the upload-mode answer back a little, so the tile's progress is seen from its start.
     fx.post("/__fixture/switch", {"perms": PERMS, "menus": MENUS, "latency": {"admin/base/comm/uploadMode": 300}})
-    sh.wait(type="window-mapped", label="login", timeout=60)
-    sh.wait(type="load", label="login", phase="finished", timeout=60)
-    import_config(sh, "login", config_text([{"systemId": 1, "label": "本地", "value": fx.url, "type": "prod"}]))
-    sign_in(sh, "login", fx, "admin", "123456")
-    sh.wait(type="window-mapped", label="main", timeout=60)
-    sh.wait(type="load", label="main", phase="finished", timeout=60)
-    until(lambda: has(sh, "main", ".app-bar__max"), "the console in main")
     # The picker's dialog is wider than the window's first size: the operator maximises it.
-    click_element(sh, "main", ".app-bar__max")
-    until(lambda: sh.cmd("geometry", window="main")["width"] == 1280, "main filling the screen")
+    sign_in_to_main(sh, fx, maximise=True)
 
     # The file space: the seeded pictures come from the store stand-in.
     open_page(sh, "/space/list")

@@ -179,6 +179,21 @@ def sign_in(sh, window, fixture, username, password, except_ids=()):
     return cid
 
 
+def sign_in_to_main(sh, fixture, maximise=False):
+    """The usual opening of a console test: the window "login" up, the fixture server imported as
+    the one system "本地", the administrator signed in, and "main" loaded (filling the screen with
+    `maximise`, through its title bar's button)."""
+    sh.start_login()
+    import_config(sh, "login", config_text([{"systemId": 1, "label": "本地", "value": fixture.url, "type": "prod"}]))
+    sign_in(sh, "login", fixture, "admin", "123456")
+    sh.wait(type="window-mapped", label="main", timeout=60)
+    sh.wait(type="load", label="main", phase="finished", timeout=60)
+    if maximise:
+        until(lambda: has(sh, "main", ".app-bar__max"), "the console in main")
+        click_element(sh, "main", ".app-bar__max")
+        until(lambda: sh.cmd("geometry", window="main")["width"] == 1280, "main filling the screen")
+
+
 def sign_out(sh, window="main"):
     """Signs out through the user menu and confirms."""
     click_element(sh, window, ".user-menu__trigger")
