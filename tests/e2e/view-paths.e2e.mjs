@@ -2,22 +2,13 @@
 // console builds opens through such a menu, and menus with hostile view paths or route paths leave
 // the console where it is, framing nothing but http(s).
 import assert from 'node:assert/strict'
+import { readFileSync } from 'node:fs'
 import { openSignedIn, waitFor } from './lib/harness.mjs'
 
 // The stored view paths of the views this console builds (the helper module's "ai-code" and
 // "plugins" are not built), as servers write them.
-const BUILT = [
-  'modules/base/views/info', 'modules/base/views/log', 'modules/base/views/menu/index', 'modules/base/views/param',
-  'modules/base/views/role', 'modules/base/views/user/index', 'modules/base/views/frame', 'modules/base/pages/main/index',
-  'modules/base/pages/login/index', 'modules/base/pages/error/401', 'modules/base/pages/error/403',
-  'modules/base/pages/error/404', 'modules/base/pages/error/500', 'modules/base/pages/error/502',
-  'modules/demo/views/crud/index', 'modules/demo/views/home/index', 'modules/demo/views/test/crud',
-  'modules/demo/views/test/route', 'modules/dict/views/list', 'modules/message/pages/list', 'modules/message/views/info',
-  'modules/monitor/views/list', 'modules/monitor/views/report', 'modules/project/views/info',
-  'modules/project/views/json', 'modules/project/views/jsonDetail', 'modules/project/views/jsonType',
-  'modules/project/views/map', 'modules/project/views/text', 'modules/recycle/views/data', 'modules/space/views/list',
-  'modules/task/views/list', 'modules/tools/views/uuid', 'modules/user/views/list',
-].map((p) => p + '.vue')
+const PATHS = JSON.parse(readFileSync(new URL('../fixtures/stored-view-paths.json', import.meta.url), 'utf8'))
+const BUILT = PATHS.stored.filter((p) => !PATHS.notBuilt.includes(p))
 
 const menu = (id, name, router, viewPath) => ({ id, parentId: null, name, router, type: 1, orderNum: id, isShow: true, viewPath })
 
@@ -84,8 +75,9 @@ export const tests = [
       }
       assert.equal(await page.evaluate(() => window.__hostile), undefined)
       // The record that brought its own router options opens its own view.
+      // (The page before it shows the same view: the old one leaves before the new one shows.)
       await visit(page, '/f')
-      assert.ok(await shown(page, '.uuid-tool'), 'the uuid view at /f')
+      await waitFor(() => shown(page, '.uuid-tool'), { what: 'the uuid view at /f' })
       // The route path that was a number opens as that path.
       assert.equal((await visit(page, '/12')).name, '数字路由-10')
     },

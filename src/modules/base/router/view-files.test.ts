@@ -2,26 +2,13 @@ import { describe, expect, it } from 'vitest'
 import { defineComponent } from 'vue'
 import { moduleViewTable, sourceViewFiles, toRegistration, type RegistrationDeps } from './views'
 import { STORED_VIEW_FILES, UNBUILT_VIEW_FILES, storedPathOf } from './view-files'
+import storedViewPaths from '../../../../tests/fixtures/stored-view-paths.json'
 
 // The view files servers name in their menus' `viewPath`, as the administration server's menu
-// table stores them (each with the view-file extension ".vue"). Copied as written: this list is
-// the interface, not our folders.
-const STORED = [
-  'modules/base/views/info', 'modules/base/views/log', 'modules/base/views/menu/index', 'modules/base/views/param',
-  'modules/base/views/role', 'modules/base/views/user/index', 'modules/base/views/frame', 'modules/base/pages/main/index',
-  'modules/base/pages/login/index', 'modules/base/pages/error/401', 'modules/base/pages/error/403',
-  'modules/base/pages/error/404', 'modules/base/pages/error/500', 'modules/base/pages/error/502',
-  'modules/demo/views/crud/index', 'modules/demo/views/home/index', 'modules/demo/views/test/crud',
-  'modules/demo/views/test/route', 'modules/dict/views/list', 'modules/helper/views/ai-code',
-  'modules/helper/views/plugins', 'modules/message/pages/list', 'modules/message/views/info',
-  'modules/monitor/views/list', 'modules/monitor/views/report', 'modules/project/views/info',
-  'modules/project/views/json', 'modules/project/views/jsonDetail', 'modules/project/views/jsonType',
-  'modules/project/views/map', 'modules/project/views/text', 'modules/recycle/views/data', 'modules/space/views/list',
-  'modules/task/views/list', 'modules/tools/views/uuid', 'modules/user/views/list',
-].map((p) => p + '.vue')
-
-// Views of the helper module that this console does not build.
-const NOT_BUILT = ['modules/helper/views/ai-code.vue', 'modules/helper/views/plugins.vue']
+// table stores them, and the helper module's views this console does not build. Copied as written
+// into the fixture: that list is the interface, not our folders.
+const STORED: string[] = storedViewPaths.stored
+const NOT_BUILT: string[] = storedViewPaths.notBuilt
 
 const Missing = defineComponent({ name: 'Missing', render: () => null })
 const Frame = defineComponent({ name: 'Frame', render: () => null })
