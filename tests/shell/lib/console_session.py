@@ -123,17 +123,22 @@ def click_element(sh, window, selector, text="", reloads=False):
 
     def settled():  # no animation moving it and the same uncovered spot in two polls in a row
         at = js(sh, window, f"""const el = {pick};
-          if (!el) return null;
+          if (!el) return 'not there';
           if (document.getAnimations().some(a => a.playState === 'running' && a.effect && a.effect.target
-              && a.effect.target.contains && a.effect.target.contains(el))) return null;
+              && a.effect.target.contains && a.effect.target.contains(el))) return 'moving';
           const r = el.getBoundingClientRect();
           const cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-          if (r.width <= 0 || !el.contains(document.elementFromPoint(cx, cy))) return null;
+          if (r.width <= 0) return 'without a box';
+          const top = document.elementFromPoint(cx, cy);
+          if (!el.contains(top)) return `covered at ${{Math.round(cx)}},${{Math.round(cy)}} by ` + (top ? top.tagName + '.' + top.getAttribute('class') : 'nothing (outside the window)');
           return [cx, cy, r.width, r.height]""")
-        same, last[0] = at is not None and at == last[0], at
+        same, last[0] = isinstance(at, list) and at == last[0], at
         return at if same else None
 
-    rect = until(settled, f"{selector} {text} uncovered in {window}")
+    try:
+        rect = until(settled, f"{selector} {text} uncovered in {window}")
+    except ShellError as e:
+        raise ShellError(f"{e}: {last[0]}") from None
     js(sh, window, """window.__zorvikClicks = [];
       if (!window.__zorvikClickProbe) { window.__zorvikClickProbe = true;
         document.addEventListener('click', e => window.__zorvikClicks.push(e.target), true) }
@@ -147,7 +152,10 @@ def click_element(sh, window, selector, text="", reloads=False):
     got = js(sh, window, f"""const el = {pick};
       for (let i = 0; i < 100 && !window.__zorvikClicks.length; i++) await new Promise(r => setTimeout(r, 50));
       const t = window.__zorvikClicks[0];
-      return t ? (el && el.contains(t) ? 'ok' : 'hit ' + t.tagName + '.' + t.getAttribute('class')) : 'none'""")
+      // The element may have been drawn anew meanwhile: any element the selector and text pick counts.
+      const target = t && t.closest({sel});
+      const hit = target && target.textContent.includes({json.dumps(text)});
+      return t ? (hit || (el && el.contains(t)) ? 'ok' : 'hit ' + t.tagName + '.' + t.getAttribute('class')) : 'none'""")
     if got != "ok":
         raise ShellError(f"click on {selector} {text} at {geo['x'] + rect[0]},{geo['y'] + rect[1]} in {window}: {got}")
 

@@ -233,6 +233,24 @@ describe('keyword search', () => {
     expect(service.page).toHaveBeenCalledTimes(2)
     w.unmount()
   })
+
+  it('a second text searched at once after the first is searched too', async () => {
+    vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] })
+    const service = fakeService()
+    const w = mountWithCrud(page(() => ({ Crud: useCrud({ service }) }), `<cl-crud ref="Crud"><cl-search-key /></cl-crud>`))
+    await settle()
+    const input = w.find('.cl-search-key__input input')
+    // Enter commits the text (a change) and comes as a key too: one search each time.
+    for (const text of ['uid-6', 'uid-15']) {
+      await input.setValue(text)
+      await input.trigger('change')
+      await input.trigger('keyup', { key: 'Enter' })
+      await settle()
+      vi.advanceTimersByTime(50)
+    }
+    expect(service.page.mock.calls.map((c: any[]) => c[0].keyWord)).toEqual(['uid-6', 'uid-15'])
+    w.unmount()
+  })
 })
 
 describe('advanced search', () => {
