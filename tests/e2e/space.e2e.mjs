@@ -49,6 +49,20 @@ async function confirm(page, text) {
 
 const picture = (name) => ({ name, type: 'image/png', data: PICTURE })
 
+/** Opens the upload demo page and the file-space picker of the field `field`. */
+async function openPicker(ctx, field) {
+  await ctx.fixture.switches({
+    perms: PERMS,
+    menus: [{ id: 1, parentId: null, name: '上传示例', router: '/demo/plugins', type: 1, orderNum: 1, isShow: true, viewPath: 'modules/demo/views/plugin-demos.vue' }],
+  })
+  const { page } = await openSignedIn(ctx, '/demo/plugins?plugin=upload')
+  const picker = page.locator(field)
+  await picker.locator('.cl-upload-space__trigger button').click()
+  const dialog = page.locator('.cl-upload-space__dialog:visible')
+  await dialog.waitFor()
+  return { page, picker, dialog }
+}
+
 export const tests = [
   {
     name: 'creates a category and uploads files dropped onto the browser into it',
@@ -134,15 +148,7 @@ export const tests = [
     name: 'the picker puts a stored picture into a form, and the dialog counts the choice',
     async run(ctx) {
       const { fixture } = ctx
-      await fixture.switches({
-        perms: PERMS,
-        menus: [{ id: 1, parentId: null, name: '上传示例', router: '/demo/plugins', type: 1, orderNum: 1, isShow: true, viewPath: 'modules/demo/views/plugin-demos.vue' }],
-      })
-      const { page } = await openSignedIn(ctx, '/demo/plugins?plugin=upload')
-      const picker = page.locator('.demo-upload-space__cover')
-      await picker.locator('.cl-upload-space__trigger button').click()
-      const dialog = page.locator('.cl-upload-space__dialog:visible')
-      await dialog.waitFor()
+      const { page, picker, dialog } = await openPicker(ctx, '.demo-upload-space__cover')
       await waitFor(async () => (await dialog.locator('.cl-upload-space-inner__file').count()) === 3, { what: 'the files in the picker' })
       // The picker only lists pictures here.
       assert.equal((await fixture.request('admin/space/info/page')).body.type, 'image')
@@ -168,16 +174,7 @@ export const tests = [
   {
     name: 'the picker\'s own list of chosen files can be reordered by dragging',
     async run(ctx) {
-      const { fixture } = ctx
-      await fixture.switches({
-        perms: PERMS,
-        menus: [{ id: 1, parentId: null, name: '上传示例', router: '/demo/plugins', type: 1, orderNum: 1, isShow: true, viewPath: 'modules/demo/views/plugin-demos.vue' }],
-      })
-      const { page } = await openSignedIn(ctx, '/demo/plugins?plugin=upload')
-      const picker = page.locator('.demo-upload-space__pictures')
-      await picker.locator('.cl-upload-space__trigger button').click()
-      const dialog = page.locator('.cl-upload-space__dialog:visible')
-      await dialog.waitFor()
+      const { page, picker, dialog } = await openPicker(ctx, '.demo-upload-space__pictures')
       const files = dialog.locator('.cl-upload-space-inner__file')
       await waitFor(async () => (await files.count()) === 3, { what: 'the files in the picker' })
       await files.nth(0).click({ position: { x: 20, y: 60 } })
