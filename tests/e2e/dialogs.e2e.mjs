@@ -1,7 +1,7 @@
 // The add and edit dialogs of the administration pages at 1280 x 720, measured as drawn: nothing
 // in a dialog reaches past its sides, so no dialog scrolls sideways.
 import assert from 'node:assert/strict'
-import { formDialog, openSignedIn, waitFor } from './lib/harness.mjs'
+import { formDialog, menuPage, openSignedIn, waitFor } from './lib/harness.mjs'
 
 const OPS = ['add', 'update', 'delete', 'info', 'list', 'page']
 const PERMS = [
@@ -10,7 +10,7 @@ const PERMS = [
   ...[...OPS, 'start', 'stop', 'once', 'log'].map((op) => `task:info:${op}`),
 ]
 
-const page = (id, name, router, viewPath) => ({ id, parentId: 1, name, router, type: 1, orderNum: id, isShow: true, viewPath })
+const page = (id, name, router, viewPath) => menuPage(id, name, router, viewPath, 1)
 const MENUS = [
   { id: 1, parentId: null, name: '系统管理', router: '/sys', type: 0, orderNum: 1, isShow: true },
   page(2, '用户列表', '/sys/user', 'modules/base/views/user/index.vue'),

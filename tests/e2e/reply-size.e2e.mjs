@@ -3,12 +3,12 @@
 // more than it can draw) and still answers the operator's click.
 import assert from 'node:assert/strict'
 import { PROJECT_PERMS } from '../fixture-server/families/project.mjs'
-import { messageShown, messagesShown, openConsole, openSignedIn, systemEntry, waitFor } from './lib/harness.mjs'
+import { menuPage, messageShown, messagesShown, openConsole, openSignedIn, systemEntry, waitFor } from './lib/harness.mjs'
 
 const ROWS = 100000
 const REFUSED = `返回的数据过多（${ROWS} 条）`
 
-const menu = (router, viewPath) => [{ id: 1, parentId: null, name: '页面', router, type: 1, orderNum: 1, isShow: true, viewPath }]
+const menu = (router, viewPath) => [menuPage(1, '页面', router, viewPath)]
 const perms = (...namespaces) =>
   namespaces.flatMap((ns) => ['page', 'list', 'info', 'add', 'update', 'delete'].map((op) => `${ns.replace(/^admin\//, '').replaceAll('/', ':')}:${op}`))
 

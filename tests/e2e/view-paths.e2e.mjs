@@ -3,14 +3,13 @@
 // the console where it is, framing nothing but http(s).
 import assert from 'node:assert/strict'
 import { readFileSync } from 'node:fs'
-import { openSignedIn, waitFor } from './lib/harness.mjs'
+import { menuPage, openSignedIn, waitFor } from './lib/harness.mjs'
 
 // The stored view paths of the views this console builds (the helper module's "ai-code" and
 // "plugins" are not built), as servers write them.
 const PATHS = JSON.parse(readFileSync(new URL('../fixtures/stored-view-paths.json', import.meta.url), 'utf8'))
 const BUILT = PATHS.stored.filter((p) => !PATHS.notBuilt.includes(p))
 
-const menu = (id, name, router, viewPath) => ({ id, parentId: null, name, router, type: 1, orderNum: id, isShow: true, viewPath })
 
 /** Navigates inside the console (no reload) and resolves with what the page then shows. */
 async function visit(page, path) {
@@ -27,7 +26,7 @@ export const tests = [
   {
     name: 'every built view opens through a server menu naming its stored path',
     async run(ctx) {
-      const menus = [menu(1, 'home', '/home', 'modules/tools/views/uuid.vue'), ...BUILT.map((p, k) => menu(10 + k, `v${k}`, `/v/${k}`, p))]
+      const menus = [menuPage(1, 'home', '/home', 'modules/tools/views/uuid.vue'), ...BUILT.map((p, k) => menuPage(10 + k, `v${k}`, `/v/${k}`, p))]
       await ctx.fixture.switches({ menus })
       const { page, logs } = await openSignedIn(ctx, '/')
       await page.locator('.app-layout').waitFor()
@@ -48,16 +47,16 @@ export const tests = [
     async run(ctx) {
       const consoleOrigin = new URL(ctx.consoleUrl).origin
       const menus = [
-        menu(1, '首页', '/home', 'modules/tools/views/uuid.vue'),
-        menu(2, '脚本地址', '/a', 'javascript:window.__hostile=1'),
-        menu(3, '数据地址', '/b', 'data:text/html,<script>parent.__hostile=2</script>'),
-        menu(4, '无协议地址', '/c', '//evil.example/x'),
-        menu(5, '上级目录', '/d', 'modules/base/views/../../../index.html'),
-        menu(6, '原型', '/e', '__proto__'),
-        { ...menu(7, '自带选项', '/f', 'modules/tools/views/uuid.vue'), redirect: '//evil.example/', alias: '/login', component: 'x' },
-        menu(8, '脚本路由', 'javascript:window.__hostile=3', 'modules/tools/views/uuid.vue'),
-        menu(9, '外站路由', '//evil.example/x', 'modules/tools/views/uuid.vue'),
-        { ...menu(10, '数字路由', '/g', 'modules/tools/views/uuid.vue'), router: 12 },
+        menuPage(1, '首页', '/home', 'modules/tools/views/uuid.vue'),
+        menuPage(2, '脚本地址', '/a', 'javascript:window.__hostile=1'),
+        menuPage(3, '数据地址', '/b', 'data:text/html,<script>parent.__hostile=2</script>'),
+        menuPage(4, '无协议地址', '/c', '//evil.example/x'),
+        menuPage(5, '上级目录', '/d', 'modules/base/views/../../../index.html'),
+        menuPage(6, '原型', '/e', '__proto__'),
+        { ...menuPage(7, '自带选项', '/f', 'modules/tools/views/uuid.vue'), redirect: '//evil.example/', alias: '/login', component: 'x' },
+        menuPage(8, '脚本路由', 'javascript:window.__hostile=3', 'modules/tools/views/uuid.vue'),
+        menuPage(9, '外站路由', '//evil.example/x', 'modules/tools/views/uuid.vue'),
+        { ...menuPage(10, '数字路由', '/g', 'modules/tools/views/uuid.vue'), router: 12 },
       ]
       await ctx.fixture.switches({ menus })
       const { page } = await openSignedIn(ctx, '/')

@@ -6,6 +6,9 @@ import { waitFor } from './wait.mjs'
 export { waitFor }
 export { crudRows, search, openForm, fillForm, submitForm, formDialog } from './crud.mjs'
 
+/** A menu record of type 1 (a page) as a server's menu list holds it; orderNum follows the id. */
+export const menuPage = (id, name, router, viewPath, parentId = null) => ({ id, parentId, name, router, type: 1, orderNum: id, isShow: true, viewPath })
+
 /** A system entry of the configuration, pointing at `url`. */
 export const systemEntry = (url, extra = {}) => ({ systemId: 1, label: '本地', value: url, type: 'prod', ...extra })
 

@@ -228,14 +228,8 @@ describe('cl-upsert', () => {
       button('保存')!.click()
       await settle(8)
       const sent = JSON.parse(JSON.stringify((service as any)[op].mock.calls[0][0]))
-      expect(sent).toMatchObject({
-        name: 'Ada',
-        startTime: '2026-01-01 00:00:00',
-        endTime: '2026-01-31 23:59:59',
-        province: '北京市',
-        city: '市辖区',
-        district: '东城区',
-      })
+      const { id: _id, ...stored } = RECORD
+      expect(sent).toMatchObject(stored)
       expect(sent).not.toHaveProperty('time')
       expect(sent).not.toHaveProperty('pca')
       w.unmount()
