@@ -113,10 +113,10 @@ def has(sh, window, selector, text=""):
 
 def click_element(sh, window, selector, text="", reloads=False):
     """Clicks the middle of the element with the real pointer (xdotool), at its screen position,
-    once nothing covers it (the preload screen's strip does while it fades), and waits until the
-    page has received that click on the element (or inside it). With `text`, the last element
-    matching the selector whose text contains it. A click that reloads the page is proven by the
-    fresh load instead (the page that could tell is gone)."""
+    once nothing covers it (the preload screen's strip does while it fades) and no transition moves
+    it, and waits until the page has received that click on the element (or inside it). With
+    `text`, the last element matching the selector whose text contains it. A click that reloads
+    the page is proven by the fresh load instead (the page that could tell is gone)."""
     sel = json.dumps(selector)
     pick = f"""[...document.querySelectorAll({sel})].filter(e => e.textContent.includes({json.dumps(text)})).pop()"""
     last = [None]
@@ -126,6 +126,10 @@ def click_element(sh, window, selector, text="", reloads=False):
           if (!el) return 'not there';
           if (document.getAnimations().some(a => a.playState === 'running' && a.effect && a.effect.target
               && a.effect.target.contains && a.effect.target.contains(el))) return 'moving';
+          // A transition that has not started yet runs no animation: until its first frame the page
+          // stands at its starting place (a page slides in from 5 % to the left), so the classes tell.
+          for (let e = el; e; e = e.parentElement)
+            if ([...e.classList].some(c => /-(enter|leave)-(from|active|to)$/.test(c))) return 'moving';
           const r = el.getBoundingClientRect();
           const cx = r.x + r.width / 2, cy = r.y + r.height / 2;
           if (r.width <= 0) return 'without a box';
@@ -139,9 +143,13 @@ def click_element(sh, window, selector, text="", reloads=False):
         rect = until(settled, f"{selector} {text} uncovered in {window}")
     except ShellError as e:
         raise ShellError(f"{e}: {last[0]}") from None
-    js(sh, window, """window.__zorvikClicks = [];
-      if (!window.__zorvikClickProbe) { window.__zorvikClickProbe = true;
-        document.addEventListener('click', e => window.__zorvikClicks.push(e.target), true) }
+    js(sh, window, f"""window.__zorvikClicks = [];
+      if (!window.__zorvikClickProbe) {{ window.__zorvikClickProbe = true;
+        document.addEventListener('click', e => {{ const el = window.__zorvikClickPick && window.__zorvikClickPick();
+          const r = el && el.getBoundingClientRect();
+          e.target.__zorvikAt = `at ${{e.clientX}},${{e.clientY}}; the element then at ${{r ? [r.x, r.y, r.width, r.height].map(Math.round) : 'none'}}`;
+          window.__zorvikClicks.push(e.target) }}, true) }}
+      window.__zorvikClickPick = () => {pick};
       return true""")
     geo = sh.cmd("geometry", window=window)
     n = sh.mark()
@@ -155,7 +163,7 @@ def click_element(sh, window, selector, text="", reloads=False):
       // The element may have been drawn anew meanwhile: any element the selector and text pick counts.
       const target = t && t.closest({sel});
       const hit = target && target.textContent.includes({json.dumps(text)});
-      return t ? (hit || (el && el.contains(t)) ? 'ok' : 'hit ' + t.tagName + '.' + t.getAttribute('class')) : 'none'""")
+      return t ? (hit || (el && el.contains(t)) ? 'ok' : 'hit ' + t.tagName + '.' + t.getAttribute('class') + ' "' + t.textContent.trim().slice(0, 40) + '" ' + t.__zorvikAt) : 'none'""")
     if got != "ok":
         raise ShellError(f"click on {selector} {text} at {geo['x'] + rect[0]},{geo['y'] + rect[1]} in {window}: {got}")
 
