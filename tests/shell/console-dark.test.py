@@ -2,10 +2,10 @@
 # The top bar's dark switch in the real shell, clicked twice with the real pointer after a sign-in:
 # the program keeps running, the page turns dark and then light again (class, stored choice and
 # the pixels on the screen), and the engine's page process is never lost on the way.
-import json, os, sys
+import os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell, click, png_pixels
-from console_session import until, fixture_server, has, js, sign_in_to_main
+from zshell import Shell, png_pixels
+from console_session import until, fixture_server, has, js, sign_in_to_main, click_middle
 
 SWITCH = ".cl-theme .cl-comm__icon:nth-child(2)"
 
@@ -13,12 +13,7 @@ SWITCH = ".cl-theme .cl-comm__icon:nth-child(2)"
 def click_switch(sh):
     """Clicks the middle of the dark switch where nothing covers it (its icon is swapped by the
     click, so the usual click check, which looks for the clicked element, cannot serve here)."""
-    at = until(lambda: js(sh, "main", f"""const el = document.querySelector({json.dumps(SWITCH)});
-      if (!el || document.getAnimations().some(a => a.playState === 'running')) return null;
-      const r = el.getBoundingClientRect(), cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-      return el.contains(document.elementFromPoint(cx, cy)) ? [cx, cy] : null"""), "the dark switch uncovered")
-    geo = sh.cmd("geometry", window="main")
-    click(geo["x"] + at[0], geo["y"] + at[1])
+    click_middle(sh, "main", SWITCH)
 
 
 def page_brightness(sh):

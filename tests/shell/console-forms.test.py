@@ -5,8 +5,8 @@
 # the file uploaded next is what the saved parameter holds.
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell, click
-from console_session import (until, window_manager, fixture_server, has, click_element, scroll_to,
+from zshell import Shell
+from console_session import (until, window_manager, fixture_server, has, click_element, click_middle, scroll_to,
                              js, sign_in_to_main)
 
 PARAM_NS = "admin/base/sys/param"
@@ -91,10 +91,7 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     # The mark goes with its tile: the click is proven by the tile's removal.
     mark = ".el-dialog .cl-upload-item.is-error .cl-upload-item__close"
     scroll_to(sh, "main", mark)
-    at = js(sh, "main", f"""const r = document.querySelector({json.dumps(mark)}).getBoundingClientRect();
-      return [r.x + r.width / 2, r.y + r.height / 2]""")
-    geo = sh.cmd("geometry", window="main")
-    click(geo["x"] + at[0], geo["y"] + at[1])
+    click_middle(sh, "main", mark)
     until(lambda: not has(sh, "main", ".el-dialog .cl-upload-item"), "the refused tile removed")
 
     fx.post("/__fixture/switch", {"fail": {k: None for k in UPLOAD}})

@@ -8,7 +8,7 @@
 import os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
 from zshell import Shell, click
-from console_session import fixture_server, config_text, has, click_element, import_config, sign_in, js
+from console_session import fixture_server, config_text, has, click_element, click_middle, import_config, sign_in, js
 from console_look import until, icons_on_their_rows, covered, page_errors, frames
 
 LOOP = "ResizeObserver loop"
@@ -57,10 +57,8 @@ with fixture_server() as fx, Shell() as sh:
 
     # Folded: only the icons show; the real pointer on an icon opens that icon's entry.
     # (The button's icon is replaced by the click, so the click is proven by the fold itself.)
-    at = js(sh, "main", "const r = document.querySelector('.app-topbar__fold').getBoundingClientRect();"
-                        "return [r.x + r.width / 2, r.y + r.height / 2]")
+    click_middle(sh, "main", ".app-topbar__fold")
     geo = sh.cmd("geometry", window="main")
-    click(geo["x"] + at[0], geo["y"] + at[1])
     until(lambda: js(sh, "main", "return document.querySelector('.app-layout__left').getBoundingClientRect().width") == 67,
           "the folded menu")
     rows = icons_on_their_rows(sh, TOP, "icons on their rows in the folded menu")

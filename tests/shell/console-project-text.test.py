@@ -5,8 +5,8 @@
 # the table's pager stays inside the page; measuring again reports no resize-observer loop. A minimal window manager runs so that maximise has something to act on.
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell, click
-from console_session import (window_manager, fixture_server, config_text, has, click_element, import_config,
+from zshell import Shell
+from console_session import (window_manager, fixture_server, config_text, has, click_element, click_middle, import_config,
                              sign_in, js)
 from console_look import until, page_errors
 
@@ -69,10 +69,7 @@ def redraw(sh, fx):
 
 def press(sh, selector):
     """A real click in the middle of the element (for buttons whose icon the click replaces)."""
-    at = js(sh, "main", f"const r = document.querySelector({json.dumps(selector)}).getBoundingClientRect();"
-                        "return [r.x + r.width / 2, r.y + r.height / 2]")
-    geo = sh.cmd("geometry", window="main")
-    click(geo["x"] + at[0], geo["y"] + at[1])
+    click_middle(sh, "main", selector)
 
 
 with window_manager(), fixture_server() as fx, Shell() as sh:

@@ -111,14 +111,17 @@ def has(sh, window, selector, text=""):
       .some(e => e.getClientRects().length > 0 && e.textContent.includes({json.dumps(text)}))""")
 
 
-def click_element(sh, window, selector, text="", reloads=False):
+def _pick(selector, text):
+    """The page expression for the last element matching selector whose text contains `text`."""
+    return f"""[...document.querySelectorAll({json.dumps(selector)})].filter(e => e.textContent.includes({json.dumps(text)})).pop()"""
+
+
+def click_middle(sh, window, selector, text="", before=lambda: None):
     """Clicks the middle of the element with the real pointer (xdotool), at its screen position,
     once nothing covers it (the preload screen's strip does while it fades) and no transition moves
-    it, and waits until the page has received that click on the element (or inside it). With
-    `text`, the last element matching the selector whose text contains it. A click that reloads
-    the page is proven by the fresh load instead (the page that could tell is gone)."""
-    sel = json.dumps(selector)
-    pick = f"""[...document.querySelectorAll({sel})].filter(e => e.textContent.includes({json.dumps(text)})).pop()"""
+    it; `before` runs right before the click. With `text`, the last element matching the selector
+    whose text contains it. Returns the spot clicked, in the window."""
+    pick = _pick(selector, text)
     last = [None]
 
     def settled():  # no animation moving it and the same uncovered spot in two polls in a row
@@ -143,19 +146,34 @@ def click_element(sh, window, selector, text="", reloads=False):
         rect = until(settled, f"{selector} {text} uncovered in {window}")
     except ShellError as e:
         raise ShellError(f"{e}: {last[0]}") from None
-    js(sh, window, f"""window.__zorvikClicks = [];
-      if (!window.__zorvikClickProbe) {{ window.__zorvikClickProbe = true;
-        document.addEventListener('click', e => {{ const el = window.__zorvikClickPick && window.__zorvikClickPick();
-          const r = el && el.getBoundingClientRect();
-          e.target.__zorvikAt = `at ${{e.clientX}},${{e.clientY}}; the element then at ${{r ? [r.x, r.y, r.width, r.height].map(Math.round) : 'none'}}`;
-          window.__zorvikClicks.push(e.target) }}, true) }}
-      window.__zorvikClickPick = () => {pick};
-      return true""")
     geo = sh.cmd("geometry", window=window)
-    n = sh.mark()
+    before()
     click(geo["x"] + rect[0], geo["y"] + rect[1])
+    return rect[:2]
+
+
+def click_element(sh, window, selector, text="", reloads=False):
+    """`click_middle`, then waits until the page has received that click on the element (or inside
+    it). A click that reloads the page is proven by the fresh load instead (the page that could
+    tell is gone)."""
+    sel = json.dumps(selector)
+    pick = _pick(selector, text)
+    marks = []
+
+    def arm():  # a fresh record of the clicks the page receives, and the spot the load counts from
+        js(sh, window, f"""window.__zorvikClicks = [];
+          if (!window.__zorvikClickProbe) {{ window.__zorvikClickProbe = true;
+            document.addEventListener('click', e => {{ const el = window.__zorvikClickPick && window.__zorvikClickPick();
+              const r = el && el.getBoundingClientRect();
+              e.target.__zorvikAt = `at ${{e.clientX}},${{e.clientY}}; the element then at ${{r ? [r.x, r.y, r.width, r.height].map(Math.round) : 'none'}}`;
+              window.__zorvikClicks.push(e.target) }}, true) }}
+          window.__zorvikClickPick = () => {pick};
+          return true""")
+        marks.append(sh.mark())
+
+    at = click_middle(sh, window, selector, text, arm)
     if reloads:
-        sh.wait(since=n, type="load", label=window, phase="finished", timeout=60)
+        sh.wait(since=marks[-1], type="load", label=window, phase="finished", timeout=60)
         return
     got = js(sh, window, f"""const el = {pick};
       for (let i = 0; i < 100 && !window.__zorvikClicks.length; i++) await new Promise(r => setTimeout(r, 50));
@@ -165,7 +183,7 @@ def click_element(sh, window, selector, text="", reloads=False):
       const hit = target && target.textContent.includes({json.dumps(text)});
       return t ? (hit || (el && el.contains(t)) ? 'ok' : 'hit ' + t.tagName + '.' + t.getAttribute('class') + ' "' + t.textContent.trim().slice(0, 40) + '" ' + t.__zorvikAt) : 'none'""")
     if got != "ok":
-        raise ShellError(f"click on {selector} {text} at {geo['x'] + rect[0]},{geo['y'] + rect[1]} in {window}: {got}")
+        raise ShellError(f"click on {selector} {text} at {at[0]},{at[1]} in {window}: {got}")
 
 
 def import_config(sh, window, text, reloads=True):
