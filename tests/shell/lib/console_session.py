@@ -95,9 +95,19 @@ def login_flag(sh):
 
 
 # Typing sets the real field's value and sends the input event an operator's keystrokes would.
+# An element is moving while an animation runs on it or an ancestor, or while a transition's
+# classes are on them: a transition that has not started yet runs no animation, and until its
+# first frame the element stands at its starting place (a page slides in from 5 % to the left, a
+# dropdown grows from nothing).
 PAGE = """
   const type = (sel, v) => { const el = document.querySelector(sel); if (!el) throw new Error('no ' + sel);
     el.value = v; el.dispatchEvent(new Event('input', { bubbles: true })) };
+  const moving = (el) => {
+    if (document.getAnimations().some(a => a.playState === 'running' && a.effect && a.effect.target
+        && a.effect.target.contains && a.effect.target.contains(el))) return true;
+    for (let e = el; e; e = e.parentElement)
+      if ([...e.classList].some(c => /-(enter|leave)-(from|active|to)$/.test(c))) return true;
+    return false };
 """
 
 
@@ -124,15 +134,10 @@ def click_middle(sh, window, selector, text="", before=lambda: None):
     pick = _pick(selector, text)
     last = [None]
 
-    def settled():  # no animation moving it and the same uncovered spot in two polls in a row
+    def settled():  # not moving and the same uncovered spot in two polls in a row
         at = js(sh, window, f"""const el = {pick};
           if (!el) return 'not there';
-          if (document.getAnimations().some(a => a.playState === 'running' && a.effect && a.effect.target
-              && a.effect.target.contains && a.effect.target.contains(el))) return 'moving';
-          // A transition that has not started yet runs no animation: until its first frame the page
-          // stands at its starting place (a page slides in from 5 % to the left), so the classes tell.
-          for (let e = el; e; e = e.parentElement)
-            if ([...e.classList].some(c => /-(enter|leave)-(from|active|to)$/.test(c))) return 'moving';
+          if (moving(el)) return 'moving';
           const r = el.getBoundingClientRect();
           const cx = r.x + r.width / 2, cy = r.y + r.height / 2;
           if (r.width <= 0) return 'without a box';
@@ -249,6 +254,7 @@ def scroll_to(sh, window, selector, text="", timeout=30.0):
     def step():
         at = js(sh, window, f"""const el = {pick};
           if (!el) return null;
+          if (moving(el)) return 'moving';  // a dropdown growing from nothing holds everything in view
           const scrolls = (e) => {{ const s = getComputedStyle(e);
             return /(auto|scroll)/.test(s.overflowY) && e.scrollHeight > e.clientHeight }};
           let box = el.parentElement;
