@@ -247,8 +247,7 @@ def scroll_to(sh, window, selector, text="", timeout=30.0):
     window's lower edge, inside the overlay that scrolls. The wheel turns over a spot of the
     element's scrolling ancestor that no inner scroll area covers, one notch at a time, each after
     the previous one has come to rest."""
-    sel = json.dumps(selector)
-    pick = f"""[...document.querySelectorAll({sel})].filter(e => e.textContent.includes({json.dumps(text)})).pop()"""
+    pick = _pick(selector, text)
     last = [None]
 
     def step():

@@ -190,6 +190,15 @@ describe('automatic search items', () => {
 })
 
 describe('keyword search', () => {
+  /** A keyword search alone in its CRUD, on a clock the test moves. */
+  async function bareKeySearch() {
+    vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] })
+    const service = fakeService()
+    const w = mountWithCrud(page(() => ({ Crud: useCrud({ service }) }), `<cl-crud ref="Crud"><cl-search-key /></cl-crud>`))
+    await settle()
+    return { service, w, input: w.find('.cl-search-key__input input') }
+  }
+
   afterEach(() => {
     vi.useRealTimers()
     document.body.innerHTML = ''
@@ -216,11 +225,7 @@ describe('keyword search', () => {
   })
 
   it('leaving the input by a click on its button searches once', async () => {
-    vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] })
-    const service = fakeService()
-    const w = mountWithCrud(page(() => ({ Crud: useCrud({ service }) }), `<cl-crud ref="Crud"><cl-search-key /></cl-crud>`))
-    await settle()
-    const input = w.find('.cl-search-key__input input')
+    const { service, w, input } = await bareKeySearch()
     await input.setValue('abc')
     await input.trigger('change')
     await w.find('.cl-search-key button').trigger('click')
@@ -235,11 +240,7 @@ describe('keyword search', () => {
   })
 
   it('a second text searched at once after the first is searched too', async () => {
-    vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] })
-    const service = fakeService()
-    const w = mountWithCrud(page(() => ({ Crud: useCrud({ service }) }), `<cl-crud ref="Crud"><cl-search-key /></cl-crud>`))
-    await settle()
-    const input = w.find('.cl-search-key__input input')
+    const { service, w, input } = await bareKeySearch()
     // Enter commits the text (a change) and comes as a key too: one search each time.
     for (const text of ['uid-6', 'uid-15']) {
       await input.setValue(text)
