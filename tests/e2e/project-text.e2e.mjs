@@ -358,8 +358,20 @@ export const tests = [
             [...wrap.querySelectorAll('tr.el-table__row')].map((tr) => [tr.querySelector('.project-text-key__name').textContent.trim(), tr.getBoundingClientRect().top - top]),
           )
         })
+      // Rows just drawn are measured in the next frame, and the view may move by as much then:
+      // each step starts from the rows at rest (the same places in two polls in a row).
+      const atRest = async () => {
+        let last
+        await waitFor(async () => {
+          const now = JSON.stringify(await tops())
+          const same = now === last
+          last = now
+          return same
+        }, { what: 'the rows at rest' })
+        return JSON.parse(last)
+      }
       for (let step = 0; step < 6; step++) {
-        const before = await tops()
+        const before = await atRest()
         const shown = Object.keys(before).filter((name) => before[name] >= 0)[0]
         await page.locator(WRAP).evaluate((wrap) => (wrap.scrollTop -= 400))
         await waitFor(async () => Math.abs((await tops())[shown] - before[shown] - 400) < 2, { what: `${shown} 400 px lower` })
