@@ -3,6 +3,7 @@
 // replaces a temporary copy of an executable.
 #include <gtest/gtest.h>
 
+#include "services/updater/updater_config.hpp"
 #include "services/updater/updater_service.hpp"
 #include "updater_test_support.hpp"
 
@@ -37,21 +38,22 @@ protected:
         ASSERT_NE(s.other_host->port(), 0);
         ASSERT_NE(s.plain_host->port(), 0);
 
-        const std::string good_sig = s.trusted.sign(s.root() / "pkg");
+        const std::string good_sig = s.trusted.sign_release(s.root() / "pkg", "1.2.0", release_target());
         const std::string pkg = s.host->url("https", "/files/pkg");
         s.manifest("linux", "1.2.0", pkg, good_sig);
         s.manifest("equal", "1.1.8", pkg, good_sig);
         s.manifest("older", "1.0.3", pkg, good_sig);
-        s.manifest("prerelease", "1.2.0-beta.2", pkg, good_sig);
+        s.manifest("prerelease", "1.2.0-beta.2", pkg, s.trusted.sign_release(s.root() / "pkg", "1.2.0-beta.2", release_target()));
         s.manifest("tampered", "1.2.0", s.host->url("https", "/files/pkg-tampered"), good_sig);
         s.manifest("truncated", "1.2.0", s.host->url("https", "/truncated/pkg"), good_sig);
         s.manifest("nolength", "1.2.0", s.host->url("https", "/nolength/pkg"), good_sig);
         s.manifest("stall", "1.2.0", s.host->url("https", "/stall/pkg"), good_sig);
-        s.manifest("otherkey", "1.2.0", pkg, s.other.sign(s.root() / "pkg"));
+        s.manifest("otherkey", "1.2.0", pkg, s.other.sign_release(s.root() / "pkg", "1.2.0", release_target()));
         s.manifest("plainpkg", "1.2.0", s.plain_host->url("http", "/files/pkg"), good_sig);
         s.manifest("redirectpkg", "1.2.0",
                    s.host->url("https", "/redirect?to=" + s.plain_host->url("http", "/files/pkg")), good_sig);
         s.manifest("missing", "1.2.0", s.host->url("https", "/files/nothing-here"), good_sig);
+        s.hostile_releases();
         write_bytes(s.root() / "latest_garbage.json", "<html>upstream error</html>");
         write_bytes(s.root() / "latest_noentry.json",
                     R"({"version":"1.2.0","platforms":{"windows":{"url":")" + pkg + R"(","signature":"x"}}})");
@@ -78,6 +80,38 @@ protected:
                 {"platforms", {{target, {{"url", url}, {"signature", signature}}}}},
             };
             write_bytes(root() / ("latest_" + target + ".json"), manifest.dump());
+        }
+
+        // Genuine packages, signed by the trusted key, that a hostile host lists under claims they do
+        // not make; each under a name of its own, so the host's log tells whether it was fetched.
+        void hostile_releases() {
+            const auto release = [&](const std::string& name, const std::string& content) {
+                write_bytes(root() / name, content);
+                return root() / name;
+            };
+            const std::string mine = release_target();
+            const std::string other_target = mine.starts_with("windows-") ? "linux-x86_64" : "windows-x86_64";
+            const auto url = [&](const std::string& name) { return host->url("https", "/files/" + name); };
+
+            const auto old_build = release("pkg-1.0.0", "#!/bin/sh\necho old-version\n");
+            manifest("oldbuild", "9.9.9", url("pkg-1.0.0"), trusted.sign_release(old_build, "1.0.0", mine));
+            const auto running = release("pkg-1.1.8", "#!/bin/sh\necho running-version\n");
+            manifest("replay", "1.2.0", url("pkg-1.1.8"), trusted.sign_release(running, "1.1.8", mine));
+            const auto newer = release("pkg-1.2.0", package);
+            manifest("mismatch", "1.3.0", url("pkg-1.2.0"), trusted.sign_release(newer, "1.2.0", mine));
+            const auto foreign = release("pkg-other-target", package);
+            manifest("othertarget", "1.2.0", url("pkg-other-target"), trusted.sign_release(foreign, "1.2.0", other_target));
+            const auto unnamed = release("pkg-unnamed", package);
+            manifest("unnamed", "1.2.0", url("pkg-unnamed"), trusted.sign(unnamed, false, ""));
+            // A release step that named its file alone: "zorvik-1.2.0" says nothing the updater may trust.
+            const auto file_only = release("pkg-file-only", package);
+            manifest("fileonly", "1.2.0", url("pkg-file-only"), trusted.sign(file_only, false, "file:zorvik-1.2.0"));
+            // The older package's signature with its comment edited to claim the offered version.
+            trusted.sign_release(old_build, "1.0.0", mine);
+            std::string forged = read_text(old_build.string() + ".minisig");
+            const auto at = forged.find("version:1.0.0");
+            forged.replace(at, 13, "version:9.9.9");
+            manifest("forged", "9.9.9", url("pkg-1.0.0"), base64(forged));
         }
     };
     static Suite* s_;
@@ -249,6 +283,41 @@ TEST_F(UpdaterHttps, RefusedPackagesAreNeitherKeptNorInstalled) {
             expect_not_installed(*r, rid);
         }
     }
+}
+
+TEST_F(UpdaterHttps, OnlyANewerReleaseForThisPlatformIsFetchedOrInstalled) {
+    auto r = rig();
+    const std::string mine = release_target();
+    struct Case {
+        const char* target;
+        const char* package;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"oldbuild", "pkg-1.0.0",
+         "the update package is signed as version 1.0.0, which is not newer than the running version 1.1.8"},
+        {"replay", "pkg-1.1.8",
+         "the update package is signed as version 1.1.8, which is not newer than the running version 1.1.8"},
+        {"mismatch", "pkg-1.2.0", "the update package is signed as version 1.2.0, but the manifest offers version 1.3.0"},
+        {"othertarget", "pkg-other-target",
+         "the update package is signed for " + std::string(mine.starts_with("windows-") ? "linux-x86_64" : "windows-x86_64") +
+             ", not for this program's platform " + mine},
+        {"unnamed", "pkg-unnamed", "the update signature's trusted comment names no version and no target"},
+        {"fileonly", "pkg-file-only", "the update signature's trusted comment names no version and no target"},
+        {"forged", "pkg-1.0.0", "the update signature's trusted comment is not signed by the update key"},
+    };
+    for (const auto& c : cases) {
+        for (const char* action : {"download", "download_and_install"}) {
+            const auto rid = listed(*r, c.target);
+            const auto out = r->call(action, {{"rid", rid}, {"onEvent", "__CHANNEL__:4"}});
+            ASSERT_TRUE(out.error) << c.target << " was accepted by " << action;
+            EXPECT_EQ(*out.error, c.error) << c.target;
+            expect_not_installed(*r, rid);
+        }
+        EXPECT_EQ(s_->host->log().find("GET /files/" + std::string(c.package) + "\n"), std::string::npos)
+            << c.target << ": a refused release was fetched";
+    }
+    EXPECT_TRUE(r->app.recorded(4)->messages().empty()) << "a refused release reported download progress";
 }
 
 TEST_F(UpdaterHttps, AMalformedPublicKeyFailsBeforeAnythingIsFetched) {

@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "services/updater/package_install.hpp"
+#include "services/updater/updater_config.hpp"
 #include "updater_test_support.hpp"
 
 namespace platform::updater {
@@ -115,21 +116,40 @@ TEST(UpdaterInstall, FindsTheRunningExecutable) {
 TEST(UpdaterInstall, ARestartAfterAnInstallRunsTheNewFileAndTheNextUpdateInstallsToo) {
     // The program installs version 2 over itself and restarts; version 2 finds version 3, installs
     // it over the same path and restarts again. Each start must be the newest file at that path.
+    // Every package is signed by the release signing step for its version and this platform; version
+    // 3 is then offered version 2's genuine package as version 4 and keeps running.
     TempDir dir;
+    const KeyPair keys = KeyPair::make(dir.path(), "release");
+    write_bytes(dir / "pubkey", keys.pubkey_setting());
     const std::string probe = read_text(RESTART_PROBE);
     const fs::path app = dir / "app";
-    write_bytes(app, probe + "\nPROBE-TAG:v1\n");
+    write_bytes(app, probe + "\nPROBE-TAG:1.0.0\n");
     ASSERT_EQ(::chmod(app.c_str(), 0755), 0);
-    fs::create_directories(dir / "packages");
-    write_bytes(dir / "packages" / "1", probe + "\nPROBE-TAG:v2\n");
-    write_bytes(dir / "packages" / "2", probe + "\nPROBE-TAG:v3\n");
+    const fs::path packages = dir / "packages";
+    fs::create_directories(packages);
+    const auto offer = [&](const std::string& name, const std::string& offered, const std::string& package) {
+        const Json manifest = {{"version", offered},
+                               {"platforms", {{std::string(default_target()), {{"url", package},
+                                   {"signature", base64(read_text(packages / (package + ".minisig")))}}}}}};
+        write_bytes(packages / (name + ".json"), manifest.dump());
+    };
+    for (const char* version : {"2.0.0", "3.0.0"}) {
+        write_bytes(packages / version, probe + "\nPROBE-TAG:" + version + "\n");
+        keys.sign_release(packages / version, version, release_target());
+    }
+    offer("1", "2.0.0", "2.0.0");
+    offer("2", "3.0.0", "3.0.0");
+    offer("3", "4.0.0", "2.0.0");
 
     const int status = std::system(("'" + app.string() + "' '" + dir.path().string() + "'").c_str());
     const std::string log = read_text(dir / "log");
     EXPECT_EQ(status, 0) << log;
     const std::string at = " " + app.string() + "\n";
-    EXPECT_EQ(log, "started v1" + at + "started v2" + at + "started v3" + at);
-    EXPECT_TRUE(fs::is_empty(dir / "packages"));
+    EXPECT_EQ(log, "started 1.0.0" + at + "started 2.0.0" + at + "started 3.0.0" + at +
+                       "refused: the update package is signed as version 2.0.0, which is not newer than the running "
+                       "version 3.0.0\n");
+    EXPECT_TRUE(read_text(app) == probe + "\nPROBE-TAG:3.0.0\n") << "the program is no longer version 3.0.0";
+    for (const auto& entry : fs::directory_iterator(packages)) EXPECT_NE(entry.path().extension(), ".json");
 }
 
 }  // namespace

@@ -87,14 +87,36 @@ struct KeyPair {
     // The configuration's form: base64 of the whole public key file.
     std::string pubkey_setting() const { return base64(read_text(public_file)); }
 
-    // Signs `file` and returns the manifest's form: base64 of the signature file.
+    // Signs `file` and returns the manifest's form: base64 of the signature file. An empty comment
+    // leaves the tool's own trusted comment (a timestamp and the file name).
     std::string sign(const fs::path& file, bool legacy = false, const std::string& comment = "sample test") const {
         const fs::path sig = file.string() + (legacy ? ".legacy.minisig" : ".minisig");
         run("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + quoted(secret_file) + " -m " + quoted(file) +
-            " -x " + quoted(sig) + " -t '" + comment + "'");
+            " -x " + quoted(sig) + (comment.empty() ? std::string() : " -t '" + comment + "'"));
         return base64(read_text(sig));
     }
+
+    // Signs `file` as a release of `version` for `target` with the project's release signing step.
+    std::string sign_release(const fs::path& file, const std::string& version, const std::string& target) const;
 };
+
+// A file of the repository, found by walking up from the test's source folder.
+inline fs::path repo_file(const std::string& relative) {
+    for (fs::path dir = TEST_SOURCE_DIR; !dir.empty(); dir = dir.parent_path()) {
+        const fs::path candidate = dir / relative;
+        if (fs::exists(candidate)) return candidate;
+        if (dir == dir.parent_path()) break;
+    }
+    ADD_FAILURE() << "not found in the repository: " << relative;
+    return {};
+}
+
+inline std::string KeyPair::sign_release(const fs::path& file, const std::string& version,
+                                         const std::string& target) const {
+    run("bash " + quoted(repo_file("scripts/sign-release.sh")) + " -s " + quoted(secret_file) + " " + quoted(file) +
+        " '" + version + "' '" + target + "'");
+    return base64(read_text(file.string() + ".minisig"));
+}
 
 // The App as the updater sees it: the shared stand-in with the updater's configuration.
 class UpdaterFakeApp final : public platform::testing::FakeApp {
@@ -153,16 +175,8 @@ struct TestCertificates {
     }
 };
 
-// A file of tests/fixtures/updater, found by walking up from the test's source folder.
-inline fs::path fixture(const std::string& name) {
-    for (fs::path dir = TEST_SOURCE_DIR; !dir.empty(); dir = dir.parent_path()) {
-        const fs::path candidate = dir / "tests" / "fixtures" / "updater" / name;
-        if (fs::exists(candidate)) return candidate;
-        if (dir == dir.parent_path()) break;
-    }
-    ADD_FAILURE() << "fixture not found: " << name;
-    return {};
-}
+// A file of tests/fixtures/updater.
+inline fs::path fixture(const std::string& name) { return repo_file("tests/fixtures/updater/" + name); }
 
 // The test update host (tests/fixtures/updater/https_server.py), stopped by its PID.
 class TestHost {

@@ -2,7 +2,8 @@
 // The update manifest: one JSON file per platform ("latest_<target>.json") on the update host.
 //
 //   {
-//     "version": "1.2.0",                       semantic version, a leading "v" is tolerated
+//     "version": "1.2.0",                       semantic version, a leading "v" is tolerated; the
+//                                               package's signature must name it (release_claim.hpp)
 //     "notes": "What changed",                  optional text
 //     "pub_date": "2026-12-01T08:00:00Z",       optional text (RFC 3339)
 //     "platforms": {

@@ -129,12 +129,30 @@ Result<Signature> parse_signature(std::string_view base64_text) {
     return sig;
 }
 
+namespace {
+
+Error other_key(const PublicKey& key, const Signature& sig) {
+    return Error{"the update package was signed with another key (key id " + key_id_text(sig.key_id) + ", expected " +
+                 key_id_text(key.key_id) + ")"};
+}
+
+}  // namespace
+
+Result<void> verify_trusted_comment(const PublicKey& key, const Signature& sig) {
+    init_sodium();
+    if (sig.key_id != key.key_id) return other_key(key, sig);
+    std::vector<std::uint8_t> global_message(sig.signature.begin(), sig.signature.end());
+    global_message.insert(global_message.end(), sig.trusted_comment.begin(), sig.trusted_comment.end());
+    if (crypto_sign_verify_detached(sig.global_signature.data(), global_message.data(), global_message.size(),
+                                    key.key.data()) != 0) {
+        return Error{"the update signature's trusted comment is not signed by the update key"};
+    }
+    return ok();
+}
+
 Result<void> verify(const PublicKey& key, const Signature& sig, std::span<const std::uint8_t> data) {
     init_sodium();
-    if (sig.key_id != key.key_id) {
-        return Error{"the update package was signed with another key (key id " + key_id_text(sig.key_id) +
-                     ", expected " + key_id_text(key.key_id) + ")"};
-    }
+    if (sig.key_id != key.key_id) return other_key(key, sig);
     int verdict = -1;
     if (sig.prehashed) {
         std::array<std::uint8_t, crypto_generichash_BYTES_MAX> digest{};
@@ -144,14 +162,7 @@ Result<void> verify(const PublicKey& key, const Signature& sig, std::span<const 
         verdict = crypto_sign_verify_detached(sig.signature.data(), data.data(), data.size(), key.key.data());
     }
     if (verdict != 0) return Error{"the update package's signature does not match its content"};
-
-    std::vector<std::uint8_t> global_message(sig.signature.begin(), sig.signature.end());
-    global_message.insert(global_message.end(), sig.trusted_comment.begin(), sig.trusted_comment.end());
-    if (crypto_sign_verify_detached(sig.global_signature.data(), global_message.data(), global_message.size(),
-                                    key.key.data()) != 0) {
-        return Error{"the update signature's trusted comment is not signed by the update key"};
-    }
-    return ok();
+    return verify_trusted_comment(key, sig);
 }
 
 }  // namespace platform::updater

@@ -45,6 +45,10 @@ Result<PublicKey> parse_public_key(std::string_view base64_text);
 // From the base64 form of a signature file, as an update manifest carries it.
 Result<Signature> parse_signature(std::string_view base64_text);
 
+// Refuses a signature by another key and a trusted comment that the global signature does not
+// cover. Needs no data: what a release claims can be checked before its package is fetched.
+Result<void> verify_trusted_comment(const PublicKey& key, const Signature& signature);
+
 // Refuses a signature by another key, a signature that does not match the data, and a trusted
 // comment that the global signature does not cover.
 Result<void> verify(const PublicKey& key, const Signature& signature, std::span<const std::uint8_t> data);

@@ -4,6 +4,7 @@
 
 #include "services/updater/minisign.hpp"
 #include "services/updater/package_install.hpp"
+#include "services/updater/release_claim.hpp"
 
 namespace platform::updater {
 
@@ -85,6 +86,7 @@ Result<Json> run_check(UpdaterService::State& state, const CheckRequest& request
             {"rawJson", manifest->raw},
         };
         update->manifest = std::move(manifest).value();
+        update->running = running.value();
         record["rid"] = state.add(std::move(update));
         return record;
     }
@@ -111,6 +113,12 @@ Result<void> run_download(UpdaterService::State& state, const UpdaterConfig& con
         if (!key) return key.error();
         const auto signature = parse_signature(update->manifest.signature);
         if (!signature) return signature.error();
+        // What the key signed must be this program's platform and the newer version the manifest
+        // offers; a package that claims otherwise is not worth fetching.
+        if (auto accepted = accept_release(key.value(), signature.value(), update->manifest.version, update->running);
+            !accepted) {
+            return accepted;
+        }
 
         const auto& settings = state.settings;
         HttpsOptions options;

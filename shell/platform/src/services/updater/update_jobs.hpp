@@ -22,6 +22,7 @@ namespace platform::updater {
 
 struct PendingUpdate {
     UpdateManifest manifest;
+    SemVer running;  // the version that listed it, which the package must be newer than
     std::vector<std::pair<std::string, std::string>> headers;  // the check's, sent again for the package
 
     enum class Phase { Listed, Downloading, Downloaded, Installing };

@@ -55,6 +55,8 @@ std::string_view build_arch() {
 #endif
 }
 
+std::string release_target() { return std::string(default_target()) + "-" + std::string(build_arch()); }
+
 bool is_valid_target(std::string_view target) {
     return !target.empty() && target.size() <= 64 && std::all_of(target.begin(), target.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';

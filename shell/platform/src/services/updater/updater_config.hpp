@@ -24,6 +24,9 @@ Result<UpdaterConfig> read_config(const AppContext& context);
 std::string_view default_target();
 std::string_view build_arch();
 
+// The platform target a release of this build is signed for: "<platform>-<architecture>".
+std::string release_target();
+
 // A target the console may ask for: letters, digits, '-' and '_' (it becomes part of the URL).
 bool is_valid_target(std::string_view target);
 
