@@ -23,6 +23,34 @@ const ALLOWED_ATTR = [
 
 const FRAME_ATTRIBUTES = new Set(['src', 'width', 'height', 'frameborder', 'allowfullscreen', 'allow'])
 
+/** What a frame of rich text may do: run its own player, never reach the console (no same origin)
+ * nor move the window (no top navigation), open windows or send forms. */
+export const FRAME_SANDBOX = 'allow-scripts allow-presentation'
+
+/**
+ * The editor writes most attributes back by joining strings, without escaping them: a quote in a
+ * value ends the attribute and the rest becomes markup of its own. Values it cannot carry are
+ * refused on the way in, so nothing it writes can break out. A style is written through the page's
+ * style API, except on pictures and tables, whose sizes are joined as text too. A title is not
+ * written back at all.
+ */
+const UNWRITABLE = /["'`<>]/
+
+function writable(tag: string, name: string, value: string): boolean {
+  if (name === 'title') return true
+  if (name === 'style' && tag !== 'img' && tag !== 'table') return true
+  return !UNWRITABLE.test(value)
+}
+
+/** A picture's link as the editor reads it back: percent-decoded once. */
+function decodedLink(value: string): string | undefined {
+  try {
+    return decodeURIComponent(value)
+  } catch {
+    return undefined
+  }
+}
+
 /** Pictures the editor keeps inline (its own inserts are JPEG data). */
 const PICTURE_DATA = /^data:image\/(png|jpe?g|gif|webp|bmp|avif);base64,[a-z0-9+/=\s]*$/i
 
@@ -30,9 +58,22 @@ const PICTURE_DATA = /^data:image\/(png|jpe?g|gif|webp|bmp|avif);base64,[a-z0-9+
  * (which could spell any of these). */
 const LOADING_STYLE = /url\s*\(|image-set\s*\(|@import|expression\s*\(|behavior\s*:|-moz-binding|\\/i
 
-/** An address on this page's own origin: a path, a fragment or a query. */
+/**
+ * An address on this page's own origin: written as a path, a fragment or a query, and landing on
+ * the console's own scheme and host once parsed. The text alone does not tell: the engine drops
+ * tabs and line breaks and may read a backslash as a slash, so "/<tab>/host/x" is another host.
+ */
 function isOwnPath(url: string): boolean {
-  return /^[/#?]/.test(url) && !url.startsWith('//') && !url.startsWith('/\\')
+  if (!/^[/#?]/.test(url)) return false
+  let page: URL
+  let target: URL
+  try {
+    page = new URL(window.location.href)
+    target = new URL(url, page)
+  } catch {
+    return false
+  }
+  return target.protocol === page.protocol && target.host === page.host
 }
 
 /** Links the editor may follow: http(s), mail and telephone addresses, and the page's own paths. */
@@ -57,11 +98,16 @@ function isSafeMediaSource(src: string): boolean {
 }
 
 function attributeAllowed(tag: string, name: string, value: string): boolean {
+  if (!writable(tag, name, value)) return false
   if (tag === 'iframe') return FRAME_ATTRIBUTES.has(name) && (name !== 'src' || isHttpUrl(value.trim()))
   switch (name) {
     case 'href':
-    case 'data-href':
       return isSafeLink(value)
+    case 'data-href': {
+      if (value === '') return true
+      const link = decodedLink(value)
+      return link !== undefined && !UNWRITABLE.test(link) && isSafeLink(link)
+    }
     case 'src':
       return tag === 'img' ? isSafeImageSource(value) : isSafeMediaSource(value)
     case 'poster':
@@ -104,9 +150,11 @@ function build(): DOMPurify {
 
 /**
  * What lost its address to cleaning shows nothing, and the editor cannot take an empty picture or
- * video: those go. A link without an address becomes its text.
+ * video: those go. A link without an address becomes its text. Every frame is sandboxed, whatever
+ * it said of itself; the editor keeps the frame's markup whole, so the sandbox goes out with it.
  */
 function tidy(body: HTMLElement) {
+  for (const frame of Array.from(body.querySelectorAll('iframe'))) frame.setAttribute('sandbox', FRAME_SANDBOX)
   for (const el of Array.from(body.querySelectorAll('img:not([src]), source:not([src])'))) el.remove()
   for (const video of Array.from(body.querySelectorAll('video'))) {
     if (!video.hasAttribute('src') && !video.querySelector('source')) video.remove()
@@ -114,8 +162,9 @@ function tidy(body: HTMLElement) {
   for (const link of Array.from(body.querySelectorAll('a:not([href])'))) link.replaceWith(...Array.from(link.childNodes))
 }
 
-/** The rich text with only what the editor can show: no handlers, scripts, forms, frames other
- * than http(s) ones, or addresses and styles that run or load anything. */
+/** The rich text with only what the editor can show and write back: no handlers, scripts, forms,
+ * frames other than sandboxed http(s) ones, addresses and styles that run or load anything, or
+ * values that the editor's writer would let out of their attribute. */
 export function cleanRichText(html: unknown): string {
   if (typeof html !== 'string' || html === '') return ''
   purifier ??= build()
