@@ -19,6 +19,7 @@ def state(sh, label):
 with window_manager(), fixture_server() as fx, Shell() as sh:
     sh.wait(type="window-mapped", label="login", timeout=60)
     sh.wait(type="load", label="login", phase="finished", timeout=60)
+    sh.wait(type="tray", timeout=60)  # with no tray icon shown, hiding the last window would end the program
 
     # "login": only the close icon; it hides the window, which the shell keeps.
     until(lambda: has(sh, "login", ".app-bar__close"), "the title bar of login")

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "lib/app_invoke_handler.hpp"
+#include "lib/handle_second_start.hpp"
 #include "lib/setup_app.hpp"
 #include "platform/services.hpp"
 
@@ -19,7 +20,8 @@ platform::Builder configure_builder(platform::Builder builder) {
         .service(services::dialog())
         .service(services::updater())
         .service(services::store())
-        .setup(&setup_app);
+        .setup(&setup_app)
+        .on_second_start(&handle_second_start);
     return builder;
 }
 

@@ -15,6 +15,9 @@ namespace platform {
 // Answers the application's own commands; returns false for a command it does not know.
 using InvokeHandler = std::function<bool(App&, Invoke&)>;
 using SetupStep = std::function<Result<void>(App&)>;
+// Runs on the main loop when the program is started again on the same data folder: that start
+// ends at once, and this program shows itself instead.
+using SecondStartHandler = std::function<void(App&)>;
 
 class Builder {
 public:
@@ -22,17 +25,20 @@ public:
     Builder& invoke_handler(InvokeHandler handler);
     Builder& service(std::unique_ptr<Service> service);
     Builder& setup(SetupStep step);
+    Builder& on_second_start(SecondStartHandler handler);
 
     const std::vector<std::unique_ptr<Service>>& services() const { return services_; }
 
     // Builds the application and runs its event loop until the application exits.
-    // Comes back with an error only when the application cannot be built or started.
+    // Comes back with an error only when the application cannot be built or started, and at once
+    // without an error when another program runs on the same data folder (which then shows itself).
     Result<void> run(AppContext context) &&;
 
 private:
     InvokeHandler handler_;
     std::vector<std::unique_ptr<Service>> services_;
     SetupStep setup_;
+    SecondStartHandler second_start_;
 };
 
 }  // namespace platform

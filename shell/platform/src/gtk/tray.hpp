@@ -1,6 +1,8 @@
 #pragma once
-// The notification-area icon with its menu (XEmbed tray through GtkStatusIcon: the only GTK tray
-// that reports presses, releases and their position). No GTK types here. Main thread only.
+// The notification-area icon with its menu. Where a StatusNotifier host is on the session bus the
+// icon is a StatusNotifier item (with its menu over D-Bus); elsewhere it is an XEmbed tray icon
+// through GtkStatusIcon, the only GTK tray that reports presses, releases and their position. It
+// moves between the two when a host comes or goes. No GTK types here. Main thread only.
 #include <memory>
 
 #include "platform/app.hpp"
@@ -15,8 +17,10 @@ public:
     Tray& operator=(const Tray&) = delete;
 
     const std::string& id() const;
-    Json geometry() const;  // {x, y, width, height, embedded}
-    void* native() const;   // GtkStatusIcon*
+    // Whether a panel shows the icon now: a StatusNotifier host, or an XEmbed tray that embedded it.
+    bool shown() const;
+    // The XEmbed icon's {x, y, width, height, embedded}, and {hosted}: a StatusNotifier host shows it.
+    Json geometry() const;
 
     struct Impl;
 

@@ -6,6 +6,7 @@
 
 #include "bridge/bridge_script.hpp"
 #include "gtk/main_loop.hpp"
+#include "gtk/window_hidden.hpp"
 #include "runtime/envelope.hpp"
 #include "runtime/event_service.hpp"
 #include "runtime/executable.hpp"
@@ -46,7 +47,11 @@ AppImpl::AppImpl(AppContext context, InvokeHandler handler, std::vector<std::uni
 
 AppImpl::~AppImpl() = default;
 
-std::filesystem::path AppImpl::app_data_dir() const { return gtk::user_data_dir() / context_.config.identifier; }
+std::filesystem::path AppImpl::data_dir(const AppContext& context) {
+    return gtk::user_data_dir() / context.config.identifier;
+}
+
+std::filesystem::path AppImpl::app_data_dir() const { return data_dir(context_); }
 
 Result<void> AppImpl::start() {
     if (!context_.assets) return Error{"the application context has no asset table"};
@@ -99,9 +104,19 @@ Result<void> AppImpl::create_window(const WindowOptions& options) {
 
     auto created = gtk::ShellWindow::create(*web_, *this, std::move(setup));
     if (!created) return created.error();
-    windows_.emplace(options.label, std::move(created).value());
+    const auto& window = windows_.emplace(options.label, std::move(created).value()).first->second;
     order_.push_back(options.label);
+    // Checked from the loop: a window being closed is still listed while it hides.
+    gtk::on_window_hidden(window->native_window(), [this] { run_on_main([this] { end_when_unreachable(); }); });
     return ok();
+}
+
+void AppImpl::end_when_unreachable() {
+    for (const auto& [label, window] : windows_)
+        if (window->state().value("visible", false)) return;
+    for (const auto& tray : trays_)
+        if (tray->shown()) return;
+    exit(0);
 }
 
 std::shared_ptr<Window> AppImpl::window(std::string_view label) {

@@ -55,6 +55,9 @@ public:
 
     const gtk::Tray* tray() const { return trays_.empty() ? nullptr : trays_.front().get(); }
 
+    // The data folder of an application with this context.
+    static std::filesystem::path data_dir(const AppContext& context);
+
     // Resolves an application path ("/login") or an http(s) URL to the URI a window loads.
     std::string resolve_url(const std::string& url) const;
 
@@ -62,6 +65,9 @@ private:
     void dispatch(const Caller& caller, Invoke& call);
     void deliver(const std::vector<Delivery>& deliveries);
     std::vector<std::string> webview_labels() const;
+    // Once nothing of the program is left on screen (no window shown, no tray icon that a panel
+    // shows), nothing could bring it back: it ends as its tray's quit would, with exit code 0.
+    void end_when_unreachable();
 
     AppContext context_;
     InvokeHandler handler_;
