@@ -157,10 +157,11 @@ def click_middle(sh, window, selector, text="", before=lambda: None):
     return rect[:2]
 
 
-def click_element(sh, window, selector, text="", reloads=False):
+def click_element(sh, window, selector, text="", reloads=False, may_close=False):
     """`click_middle`, then waits until the page has received that click on the element (or inside
     it). A click that reloads the page is proven by the fresh load instead (the page that could
-    tell is gone)."""
+    tell is gone). With `may_close`, a click whose page goes with its window before it could tell
+    (a sign-in or sign-out moves to the other window) is proven by the window closing."""
     sel = json.dumps(selector)
     pick = _pick(selector, text)
     marks = []
@@ -176,17 +177,30 @@ def click_element(sh, window, selector, text="", reloads=False):
           return true""")
         marks.append(sh.mark())
 
+    def window_closed():
+        try:
+            sh.wait(since=marks[-1], type="window-closed", label=window, timeout=30)
+            return True
+        except ShellError:
+            return False
+
     at = click_middle(sh, window, selector, text, arm)
     if reloads:
         sh.wait(since=marks[-1], type="load", label=window, phase="finished", timeout=60)
         return
-    got = js(sh, window, f"""const el = {pick};
-      for (let i = 0; i < 100 && !window.__zorvikClicks.length; i++) await new Promise(r => setTimeout(r, 50));
-      const t = window.__zorvikClicks[0];
-      // The element may have been drawn anew meanwhile: any element the selector and text pick counts.
-      const target = t && t.closest({sel});
-      const hit = target && target.textContent.includes({json.dumps(text)});
-      return t ? (hit || (el && el.contains(t)) ? 'ok' : 'hit ' + t.tagName + '.' + t.getAttribute('class') + ' "' + t.textContent.trim().slice(0, 40) + '" ' + t.__zorvikAt) : 'none'""")
+    try:
+        got = js(sh, window, f"""const el = {pick};
+          for (let i = 0; i < 100 && !window.__zorvikClicks.length; i++) await new Promise(r => setTimeout(r, 50));
+          const t = window.__zorvikClicks[0];
+          // The element may have been drawn anew meanwhile: any element the selector and text pick counts.
+          const target = t && t.closest({sel});
+          const hit = target && target.textContent.includes({json.dumps(text)});
+          return t ? (hit || (el && el.contains(t)) ? 'ok' : 'hit ' + t.tagName + '.' + t.getAttribute('class') + ' "' + t.textContent.trim().slice(0, 40) + '" ' + t.__zorvikAt) : 'none'""")
+    except ShellError:
+        # The eval fails once the window is gone (or while it goes): the close is the answer.
+        if may_close and window_closed():
+            return
+        raise
     if got != "ok":
         raise ShellError(f"click on {selector} {text} at {at[0]},{at[1]} in {window}: {got}")
 
@@ -209,12 +223,8 @@ def sign_in(sh, window, fixture, username, password, except_ids=()):
       type('input[placeholder="请输入密码"]', {json.dumps(password)});
       type('input[placeholder="验证码"]', {json.dumps(answer)});
       return true""")
-    try:
-        click_element(sh, window, ".login-page__submit")
-    except ShellError as e:
-        # A sign-in that succeeds closes the window; the click's check may find it gone already.
-        if f"no window {window}" not in str(e):
-            raise
+    # A sign-in that succeeds closes the window; the click's check may find it gone already.
+    click_element(sh, window, ".login-page__submit", may_close=True)
     return cid
 
 
@@ -238,7 +248,7 @@ def sign_out(sh, window="main"):
     click_element(sh, window, ".user-menu__trigger")
     click_element(sh, window, ".el-dropdown-menu__item", "退出登录")
     until(lambda: has(sh, window, ".el-message-box", "确定退出登录吗"), "the sign-out question")
-    click_element(sh, window, ".el-message-box .el-button--primary")
+    click_element(sh, window, ".el-message-box .el-button--primary", may_close=True)
 
 
 def scroll_to(sh, window, selector, text="", timeout=30.0):

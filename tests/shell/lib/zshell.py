@@ -188,6 +188,14 @@ def visible_windows(pid):
     return found
 
 
+def check(condition, what="check failed"):
+    """Fails the test with `what` unless `condition` holds; returns the condition. The tests check
+    with this rather than assert statements, which Python drops under -O or PYTHONOPTIMIZE."""
+    if not condition:
+        raise AssertionError(what)
+    return condition
+
+
 def until(predicate, what, timeout=30.0, step=0.1):
     """Polls `predicate` until it returns a true value (returned), or fails naming `what`."""
     deadline = time.monotonic() + timeout

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 
 #include "gtk/engine_settings.hpp"
@@ -37,6 +38,8 @@ struct ShellWindow::Impl {
     bool pass_next = false;  // let the next main-frame response through (our own respawn load)
     std::string committed_uri;
     bool load_committed = false;  // the current load has committed (else it ends as "failed")
+    bool respawn_pending = false;  // the old document is being asked to let its storage writes land
+    std::string respawn_uri;       // what the fresh web process loads then (the newest ask wins)
     std::vector<WebKitScriptMessageReply*> held;  // answers owed to replaced documents
 
     struct Press {
@@ -151,6 +154,68 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     return TRUE;
 }
 
+// Ending the old web process at once would lose what its document has just stored: a page that
+// stores a value and reloads (the console does so after every change of configuration) hands the
+// value to the storage process by a message that may not have left yet. The old document is asked
+// for a storage request first; the storage process answers it after every earlier request of that
+// page, so once the answer is back the values have landed. A document that does not answer (stuck
+// in a loop, or too busy to answer within a second) is ended all the same.
+constexpr guint kStorageLandMs = 1000;
+
+struct PendingRespawn {
+    std::weak_ptr<Impl> impl;
+    guint timer = 0;
+    bool done = false;
+};
+
+void respawn_now(const std::shared_ptr<PendingRespawn>& p) {
+    if (p->done) return;
+    p->done = true;
+    if (p->timer) g_source_remove(p->timer);
+    p->timer = 0;
+    // On the main loop's next turn: the decision has to be taken before the process goes.
+    struct Respawn {
+        std::weak_ptr<Impl> impl;
+    };
+    g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE,
+        [](gpointer data) -> gboolean {
+            if (auto live = static_cast<Respawn*>(data)->impl.lock()) {
+                live->respawn_pending = false;
+                live->respawn(live->respawn_uri);
+            }
+            return G_SOURCE_REMOVE;
+        },
+        new Respawn{p->impl}, [](gpointer data) { delete static_cast<Respawn*>(data); });
+}
+
+void respawn_after_storage(std::weak_ptr<Impl> weak) {
+    auto impl = weak.lock();
+    if (!impl || !impl->view) return;
+    auto pending = std::make_shared<PendingRespawn>(PendingRespawn{std::move(weak)});
+    using Holder = std::shared_ptr<PendingRespawn>;
+    pending->timer = g_timeout_add_full(
+        G_PRIORITY_DEFAULT, kStorageLandMs,
+        [](gpointer data) -> gboolean {
+            const Holder& p = *static_cast<Holder*>(data);
+            p->timer = 0;  // this source ends by returning
+            respawn_now(p);
+            return G_SOURCE_REMOVE;
+        },
+        new Holder(pending), [](gpointer data) { delete static_cast<Holder*>(data); });
+    // In a world of its own, so that nothing the page defined stands in the way.
+    webkit_web_view_call_async_javascript_function(
+        impl->view, "try { await indexedDB.databases(); } catch (e) {} return true;", -1, nullptr,
+        "zorvik-shell-respawn", nullptr, nullptr,
+        [](GObject* view, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Holder> p(static_cast<Holder*>(data));
+            if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr))
+                g_object_unref(value);
+            respawn_now(*p);
+        },
+        new Holder(pending));
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
     auto* impl = static_cast<Impl*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
@@ -178,20 +243,11 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     // A new top-level document after the first: load it in a fresh web process instead.
     impl->bump();
     webkit_policy_decision_ignore(decision);
-    // After this signal returns: the decision has to be taken before the process goes.
-    struct Respawn {
-        std::weak_ptr<Impl> impl;
-        std::string uri;
-    };
-    auto* task = new Respawn{*weak_of(g_object_get_data(G_OBJECT(impl->view), kImplKey)), std::move(uri)};
-    g_idle_add_full(
-        G_PRIORITY_HIGH_IDLE,
-        [](gpointer p) -> gboolean {
-            auto* t = static_cast<Respawn*>(p);
-            if (auto live = t->impl.lock()) live->respawn(t->uri);
-            return G_SOURCE_REMOVE;
-        },
-        task, [](gpointer p) { delete static_cast<Respawn*>(p); });
+    impl->respawn_uri = std::move(uri);
+    if (!impl->respawn_pending) {
+        impl->respawn_pending = true;
+        respawn_after_storage(*weak_of(g_object_get_data(G_OBJECT(impl->view), kImplKey)));
+    }
     return TRUE;
 }
 
