@@ -161,7 +161,7 @@ describe('headers and tokens', () => {
     ])
   })
 
-  it('a failed refresh rejects every waiting request and logs out', async () => {
+  it('a failed refresh rejects every waiting request and leaves the signing out to the refresh (once)', async () => {
     const { deps, sent } = setup({ token: 'old', refresh: () => Promise.reject({ message: '登录失效~' }) })
     setDeadline('token', 0)
     setDeadline('refreshToken', 60_000)
@@ -170,7 +170,7 @@ describe('headers and tokens', () => {
     expect(results.map((r) => r.status)).toEqual(['rejected', 'rejected'])
     expect((results[0] as PromiseRejectedResult).reason).toEqual({ message: '登录失效~' })
     expect(sent).toHaveLength(0)
-    expect(deps.logout).toHaveBeenCalled()
+    expect(deps.logout).not.toHaveBeenCalled()
   })
 
   it('the refresh and eps requests are never held back, with the old token', async () => {

@@ -23,6 +23,7 @@ export interface ClientDeps {
   locale(): string
   ignoreProgress(): string[]
   token(): string
+  /** Renews the token pair; when that fails it has signed out already. */
   refreshToken(): Promise<string>
   logout(): void
   toLogin(): void
@@ -144,8 +145,8 @@ export function createClient(deps: ClientDeps): AxiosInstance {
             queue = []
             refreshing = false
             const reason: RequestError = { message: (err && err.message) || '登录状态已失效，请重新登录' }
+            // The refresh signs out itself when it fails; the waiting requests only fail here.
             waiting.forEach((w) => w.reject(reason))
-            deps.logout()
           })
       }
     })

@@ -33,3 +33,48 @@ describe('storage', () => {
     vi.useRealTimers()
   })
 })
+
+describe('storage limits', () => {
+  it('a value that does not fit is skipped with a log line, and no older copy is left to be read back', () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {})
+    storage.set('base.menuPerms', ['old'])
+    // Six megabytes of permissions: more than local storage holds for one origin.
+    const perms = Array.from({ length: 100_000 }, (_, i) => `base:sys:user:permission-${String(i).padStart(40, '0')}`)
+    expect(JSON.stringify(perms).length).toBeGreaterThan(6_000_000)
+    expect(() => storage.set('base.menuPerms', perms)).not.toThrow()
+    expect(storage.set('base.menuPerms', perms)).toBe(false)
+    expect(storage.get('base.menuPerms')).toBeUndefined()
+    expect(warn).toHaveBeenCalledWith(expect.stringContaining('"base.menuPerms"'))
+    expect(storage.set('small', 1)).toBe(true)
+    warn.mockRestore()
+  })
+
+  it('reads, writes, removes and clears through the one local storage the page has', () => {
+    const held = new Map<string, string>()
+    const fake = {
+      getItem: (k: string) => held.get(k) ?? null,
+      setItem: (k: string, v: string) => void held.set(k, v),
+      removeItem: (k: string) => void held.delete(k),
+      clear: () => held.clear(),
+      key: (i: number) => [...held.keys()][i] ?? null,
+      get length() {
+        return held.size
+      },
+    }
+    const swap = vi.spyOn(window, 'localStorage', 'get').mockReturnValue(fake as Storage)
+    try {
+      storage.set('a', 1, 60)
+      storage.set('b', 2)
+      expect([...held.keys()].sort()).toEqual(['a', 'a_deadtime', 'b'])
+      storage.remove('a')
+      expect([...held.keys()]).toEqual(['b'])
+      storage.set('b', undefined)
+      expect(held.size).toBe(0)
+      storage.set('c', 3)
+      storage.clearAll()
+      expect(held.size).toBe(0)
+    } finally {
+      swap.mockRestore()
+    }
+  })
+})

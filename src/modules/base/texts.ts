@@ -206,6 +206,10 @@ export default defineGroup('base', [
   ['请先选择要同步的菜单', 'Please choose the menus to synchronise first', '請先選擇要同步的菜單'],
   ['请先选择要同步的平台', 'Please choose the systems to synchronise with first', '請先選擇要同步的平台'],
   ['同步失败', 'synchronisation failed', '同步失敗'],
+  ['请求超时', 'no answer in time', '請求超時'],
+  ['返回的不是 JSON', 'the answer is not JSON', '返回的不是 JSON'],
+  ['返回的数据无效', 'the answer is not valid', '返回的數據無效'],
+  ['无法连接', 'cannot connect', '無法連接'],
   // Users and departments
   ['部门 “{name}” 已更新', 'Department “{name}” updated', '部門 “{name}” 已更新'],
 ])

@@ -41,6 +41,7 @@ describe('menu sync', () => {
       method: 'POST',
       headers: { 'Content-Type': 'application/json', apiKeys: 'k'.repeat(32) },
       body: JSON.stringify({ menus: [{ id: 1 }] }),
+      signal: expect.any(AbortSignal),
     })
   })
 
@@ -48,11 +49,30 @@ describe('menu sync', () => {
     ['success', async () => ({ json: async () => ({ code: 1000 }) }), { kind: 'done' }],
     ['an error code', async () => ({ json: async () => ({ code: 1001, message: 'apiKeys 不正确' }) }), { kind: 'refused', message: 'apiKeys 不正确' }],
     ['an error code without a message', async () => ({ json: async () => ({ code: 1002 }) }), { kind: 'refused', message: '' }],
-    ['no reply', async () => Promise.reject(new TypeError('Failed to fetch')), { kind: 'failed' }],
-    ['a reply that is no JSON', async () => ({ json: async () => Promise.reject(new SyntaxError('Unexpected token <')) }), { kind: 'failed' }],
-    ['JSON that is no envelope', async () => ({ json: async () => 'ok' }), { kind: 'failed' }],
+    ['no reply', async () => Promise.reject(new TypeError('Failed to fetch')), { kind: 'failed', reason: '无法连接（Failed to fetch）' }],
+    ['a reply that is no JSON', async () => ({ json: async () => Promise.reject(new SyntaxError('Unexpected token <')) }), { kind: 'failed', reason: '返回的不是 JSON' }],
+    ['JSON that is no envelope', async () => ({ json: async () => 'ok' }), { kind: 'failed', reason: '返回的数据无效' }],
   ])('a system answering with %s', async (_name, answer, outcome) => {
     expect(await importMenus(sys(2, 'http://b'), [], 'k', answer as Fetch)).toMatchObject(outcome)
+  })
+
+  it('gives a system that never answers up after 30 s, aborting its request, and says so', async () => {
+    vi.useFakeTimers()
+    try {
+      let signal: AbortSignal | undefined
+      // A host that takes the connection and never answers (nor heeds the abort).
+      const send: Fetch = (_url, init) => ((signal = init.signal ?? undefined), new Promise(() => {}))
+      const out = importMenus(sys(2, 'http://b'), [], 'k', send)
+      let settled: unknown
+      void out.then((o) => (settled = o))
+      await vi.advanceTimersByTimeAsync(29_999)
+      expect(settled).toBeUndefined()
+      await vi.advanceTimersByTimeAsync(1)
+      expect(settled).toMatchObject({ kind: 'failed', reason: '请求超时' })
+      expect(signal?.aborted).toBe(true)
+    } finally {
+      vi.useRealTimers()
+    }
   })
 
   it('sends to every system at once, reporting each as it answers, one failure not stopping the rest', async () => {

@@ -3,6 +3,7 @@
 // client: no sign-in token, no language, no progress bar; the sync key goes in "apiKeys".
 import { config } from '/@/config'
 import type { SystemEntry } from '/@/service/system'
+import { TIMEOUT_MS } from '/@/service/request'
 
 export type MenuId = number | string
 
@@ -64,31 +65,62 @@ export function importUrl(system: SystemEntry): string {
   return String(system.value ?? '').replace(/\/+$/, '') + config.baseUrl + '/admin/base/sys/menu/import'
 }
 
-/** One system's answer: taken (code 1000), refused with the server's message, or none (no reply,
- * or a reply that is no JSON). */
+/** One system's answer: taken (code 1000), refused with the server's message, or failed (no reply
+ * in time, or a reply that is no envelope) with the reason to show. */
 export type SyncOutcome =
   | { system: SystemEntry; kind: 'done' }
   | { system: SystemEntry; kind: 'refused'; message: string }
-  | { system: SystemEntry; kind: 'failed' }
+  | { system: SystemEntry; kind: 'failed'; reason: string }
 
 export type Fetch = (url: string, init: RequestInit) => Promise<Pick<Response, 'json'>>
+
+/** The reasons of a failed sync, as shown beside "同步失败". */
+export const SYNC_TIMEOUT = '请求超时'
+export const SYNC_NOT_JSON = '返回的不是 JSON'
+export const SYNC_NOT_ENVELOPE = '返回的数据无效'
+export const SYNC_NO_ANSWER = '无法连接'
 
 /** Sends the exported menus to one system's import and reads its envelope. */
 const pageFetch: Fetch = (url, init) => fetch(url, init)
 
-export async function importMenus(system: SystemEntry, menus: unknown, key: string, send: Fetch = pageFetch): Promise<SyncOutcome> {
+class TimedOut extends Error {}
+
+/** A system that never answers is given up after the client's own time limit, like any request. */
+function withinLimit<T>(work: (signal: AbortSignal) => Promise<T>, ms: number): Promise<T> {
+  const abort = new AbortController()
+  let timer: ReturnType<typeof setTimeout> | undefined
+  const late = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => {
+      abort.abort()
+      reject(new TimedOut())
+    }, ms)
+  })
+  return Promise.race([work(abort.signal), late]).finally(() => clearTimeout(timer))
+}
+
+const reasonOf = (err: unknown): string => {
+  if (err instanceof TimedOut) return SYNC_TIMEOUT
+  if (err instanceof SyntaxError) return SYNC_NOT_JSON
+  const message = err && typeof err === 'object' && 'message' in err ? String((err as { message: unknown }).message ?? '') : ''
+  return message ? `${SYNC_NO_ANSWER}（${message}）` : SYNC_NO_ANSWER
+}
+
+export async function importMenus(system: SystemEntry, menus: unknown, key: string, send: Fetch = pageFetch, limitMs = TIMEOUT_MS): Promise<SyncOutcome> {
   let reply: unknown
   try {
-    const res = await send(importUrl(system), {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', apiKeys: key },
-      body: JSON.stringify({ menus }),
-    })
-    reply = await res.json()
-  } catch {
-    return { system, kind: 'failed' }
+    reply = await withinLimit(async (signal) => {
+      const res = await send(importUrl(system), {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', apiKeys: key },
+        body: JSON.stringify({ menus }),
+        signal,
+      })
+      return res.json()
+    }, limitMs)
+  } catch (err) {
+    return { system, kind: 'failed', reason: reasonOf(err) }
   }
-  if (!reply || typeof reply !== 'object') return { system, kind: 'failed' }
+  if (!reply || typeof reply !== 'object') return { system, kind: 'failed', reason: SYNC_NOT_ENVELOPE }
   const { code, message } = reply as { code?: unknown; message?: unknown }
   if (code === 1000) return { system, kind: 'done' }
   return { system, kind: 'refused', message: message === undefined || message === null ? '' : String(message) }
