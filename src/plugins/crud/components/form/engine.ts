@@ -60,6 +60,15 @@ function resolveItems(list: unknown): FormItem[] {
     })
 }
 
+/** Components whose value is a list of the ticked options. */
+const LIST_COMPONENTS = new Set(['el-checkbox-group'])
+
+function takesList(item: FormItem): boolean {
+  const c = item.component as { name?: unknown } | string | undefined
+  const name = typeof c === 'string' ? c : c && typeof c === 'object' ? c.name : undefined
+  return LIST_COMPONENTS.has(String(name ?? ''))
+}
+
 export function isHidden(item: FormItem, form: Record<string, any>): boolean {
   return typeof item.hidden === 'function' ? !!item.hidden(form) : !!item.hidden
 }
@@ -89,6 +98,8 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
   })
 
   let memo = new Map<string, any>()
+  /** List fields that came as null and are shown as an empty list (see `listsForNull`). */
+  let nullLists = new Set<string>()
   let resetValues: Record<string, any> | undefined
   let hooks = { open: [] as (() => void)[], close: [] as (() => void)[], submit: [] as ((d: any) => any)[] }
   let exposed: Record<string, any> = {}
@@ -128,6 +139,7 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
           const nested = prop.includes('-') ? readNested(form, prop) : undefined
           form[prop] = nested !== undefined ? nested : cloneDeep(item.value)
         }
+        listForNull(item, form)
         runHooks(item.hook, 'bind', prop, form, memo)
       }
       if (item.required) {
@@ -146,6 +158,7 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
     if (options.isReset !== false) {
       clearValues()
       memo = new Map()
+      nullLists = new Set()
       setTimeout(() => Form.value?.clearValidate(), 0)
     }
     visible.value = true
@@ -203,10 +216,27 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
         const nested = readNested(values, item.prop)
         if (nested !== undefined) values[item.prop] = nested
       }
+      listForNull(item, values)
       if (item.prop in values) runHooks(item.hook, 'bind', item.prop, values, memo)
       else if (item.hook !== undefined) bindFromOthers(item, values)
     })
     Object.assign(form, values)
+  }
+
+  /**
+   * A record may hold null where a check-box group wants a list; the group shows nothing ticked
+   * and ignores every click on null. Such a field is shown as an empty list, and goes back as null
+   * when it is still empty on submit (a record that never had a choice keeps having none).
+   */
+  function listForNull(item: FormItem, values: Record<string, any>) {
+    const prop = item.prop
+    if (!prop || !takesList(item)) return
+    if (values[prop] === null) {
+      values[prop] = []
+      nullLists.add(prop)
+    } else if (values[prop] !== undefined) {
+      nullLists.delete(prop)
+    }
   }
 
   /**
@@ -253,6 +283,7 @@ export function createFormEngine(settings: { name?: string; enablePlugin?: boole
       if (isHidden(item, form)) delete data[item.prop]
       else runHooks(item.hook, 'submit', item.prop, data, memo)
     })
+    for (const prop of nullLists) if (Array.isArray(data[prop]) && data[prop].length === 0) data[prop] = null
     expandNested(data)
 
     try {

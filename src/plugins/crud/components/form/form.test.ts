@@ -127,6 +127,38 @@ describe('cl-form', () => {
     w.unmount()
   })
 
+  it('a check-box group given null shows an empty list that takes ticks; null goes back only when left empty', async () => {
+    const languages = { name: 'el-checkbox-group', options: [{ label: '英语', value: 'en' }, { label: '日语', value: 'ja' }] }
+    const boxes = () => Array.from(document.querySelectorAll<HTMLElement>('.el-dialog .el-checkbox'))
+    for (const [how, tick, sent] of [
+      ['opened with the record', true, ['en']],
+      ['opened with the record', false, null],
+      ['bound after opening', true, ['en']],
+      ['bound after opening', false, null],
+    ] as const) {
+      const handler = vi.fn((_d, { done }) => done())
+      const { w, form } = mountForm()
+      const record = { id: 1, supportedLanguages: null, keep: null }
+      const items = [{ prop: 'supportedLanguages', value: [], component: languages }, { prop: 'keep', component: 'el-input' }]
+      if (how === 'opened with the record') form.open({ items, form: record, on: { submit: handler } })
+      else {
+        form.open({ items, on: { submit: handler } })
+        form.bindForm(record)
+      }
+      await settle()
+      expect(form.form.supportedLanguages, how).toEqual([])
+      if (tick) {
+        boxes()[0].click()
+        await settle()
+        expect(boxes()[0].classList.contains('is-checked'), how).toBe(true)
+      }
+      await form.submit()
+      expect(handler.mock.calls[0][0], `${how}, ticked: ${tick}`).toEqual({ id: 1, supportedLanguages: sent, keep: null })
+      w.unmount()
+      document.body.innerHTML = ''
+    }
+  })
+
   it('on a narrow screen the dialog is full screen and every item takes the full width', async () => {
     screen.isMini = true
     const { w, form } = mountForm()
