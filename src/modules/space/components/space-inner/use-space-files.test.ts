@@ -43,12 +43,13 @@ describe('file space', () => {
     expect(acceptType(accept)).toBe(type)
   })
 
-  it('keeps the request between loads: category, type, page size 20, the page asked for', async () => {
+  it('keeps the request between loads: category, type, page size 20, the page asked for, newest first', async () => {
     const { files } = setup(99, 'image/*')
+    const sorted = { order: 'createTime', sort: 'desc' }
     await files.refresh({ classifyId: 4, page: 1 })
-    expect(page).toHaveBeenLastCalledWith({ type: 'image', page: 1, size: 20, total: 0, classifyId: 4 })
+    expect(page).toHaveBeenLastCalledWith({ type: 'image', ...sorted, page: 1, size: 20, total: 0, classifyId: 4 })
     await files.refresh({ page: 2 })
-    expect(page).toHaveBeenLastCalledWith({ type: 'image', page: 2, size: 20, total: 3, classifyId: 4 })
+    expect(page).toHaveBeenLastCalledWith({ type: 'image', ...sorted, page: 2, size: 20, total: 3, classifyId: 4 })
     expect(files.list.value.map((f) => f.id)).toEqual([1, 2, 3])
     expect(files.pagination.page).toBe(2)
 
@@ -150,6 +151,13 @@ describe('file space', () => {
       url: 'https://cdn.test/a.png', preload: 'https://cdn.test/a.png', error: '', key: 'k', fileId: 'f',
     })
     expect(item.id).toBe(42)
+    // Its tile left with its category: the footer of the category shown does not count it.
+    expect(files.pagination.total).toBe(3)
+
+    const shown: SpaceFile = { uid: 'u10', size: 5, name: 'b.png', type: 'image', progress: 100, url: 'https://cdn.test/b.png', preload: '', error: '' }
+    files.uploading(shown)
+    await files.uploaded(shown)
+    expect(files.pagination.total).toBe(4)
 
     add.mockRejectedValueOnce({ message: '空间已满' })
     await files.uploaded({ ...item, id: undefined })

@@ -46,7 +46,8 @@ export function useSpaceFiles(settings: () => SpaceSettings, events: SpaceEvents
 
   /** Loads a page: `params` (the category's `classifyId`, the page) are kept for later loads. */
   async function refresh(given: Record<string, any> = {}) {
-    Object.assign(params, { type: acceptType(settings().accept) }, pagination, given)
+    // Newest first, as an upload's tile comes in at the front: a refresh keeps it where it was.
+    Object.assign(params, { type: acceptType(settings().accept), order: 'createTime', sort: 'desc' }, pagination, given)
     const mine = ++stamp
     if (Number(params.page) === 1) loading.value = true
     try {
@@ -133,6 +134,8 @@ export function useSpaceFiles(settings: () => SpaceSettings, events: SpaceEvents
     try {
       const reply: any = await service.space.info.add(record as any)
       item.id = reply?.id
+      // The footer counts what the category holds; a file of a category left meanwhile is not shown.
+      if (list.value.some((f) => same(f, item))) pagination.total++
     } catch (err) {
       ElMessage.error(errorText(err))
     }
