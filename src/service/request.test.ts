@@ -5,7 +5,7 @@ import { createClient, type ClientDeps } from '/@/service/request'
 import { EntityService, buildUrl, setClient } from '/@/service/entity'
 import { storage } from '/@/utils/storage'
 import { currentBaseUrl } from '/@/service/system'
-import { LIST_ROWS } from '/@/service/reply-rows'
+import { LIST_ROWS, PAGE_ROWS } from '/@/service/reply-rows'
 
 // The real progress bar finishes on timers that would outlive this file's page.
 vi.mock('/@/service/progress', async (importOriginal) => ({
@@ -37,6 +37,7 @@ function setup(opts: { token?: string; refresh?: () => Promise<string>; base?: s
     logout: vi.fn(),
     toLogin: vi.fn(),
     showError: vi.fn(),
+    showWarning: vi.fn(),
   }
   const http = createClient(deps)
   const adapter: AxiosAdapter = async (config) => {
@@ -252,17 +253,25 @@ describe('reply size', () => {
   it.each([
     ['as parsed data', (v: unknown) => v],
     ['as bytes read by the client', bytes],
-  ])('a page far larger than asked for comes back at its size, with a log line (%s)', async (_how, as) => {
-    const { replies } = setup()
+  ])('a page far larger than the page bound comes back cut to it, with a log line and a message (%s)', async (_how, as) => {
+    const { replies, deps } = setup()
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {})
     // Padded so that the bytes are large enough to be read off the page's thread where it can.
     const big = rows(5000).map((r) => ({ ...r, text: 'x'.repeat(60) }))
     replies.set('/zorvik/admin/x/page', { data: as({ code: 1000, data: { list: big, pagination: { page: 1, size: 20, total: 5000 }, sum: 7 } }) })
     const out = await new EntityService('admin/x').page<any>({ page: 1, size: 20 })
-    expect(out.list).toEqual(big.slice(0, 20))
+    expect(out.list).toEqual(big.slice(0, PAGE_ROWS))
     expect(out.pagination).toEqual({ page: 1, size: 20, total: 5000 })
     expect(out.sum).toBe(7)
-    expect(warn).toHaveBeenCalledWith(expect.stringMatching(/admin\/x\/page.*5000 rows where 20 were asked for/))
+    expect(warn).toHaveBeenCalledWith(expect.stringMatching(new RegExp(`admin/x/page.*5000 rows where at most ${PAGE_ROWS} are drawn`)))
+    expect(deps.showWarning).toHaveBeenCalledWith(`返回的数据过多（5000 条），页面只显示前 ${PAGE_ROWS} 条`)
+  })
+
+  it('a page holding more rows than its size but within the bound (articles beside projects) comes back whole, silently', async () => {
+    const { replies, deps } = setup()
+    replies.set('/zorvik/admin/x/page', { data: bytes({ code: 1000, data: { list: rows(40), pagination: { page: 1, size: 20, total: 20 } } }) })
+    expect((await new EntityService('admin/x').page<any>({ page: 1, size: 20 })).list).toHaveLength(40)
+    expect(deps.showWarning).not.toHaveBeenCalled()
   })
 
   it('a list beyond what a page can draw is refused with a clear message; the caller may allow more', async () => {

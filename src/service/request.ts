@@ -6,7 +6,7 @@ import { config } from '/@/config'
 import { storage } from '/@/utils/storage'
 import { currentBaseUrl, targetsChosenServer } from './system'
 import { matchesIgnore, progress } from './progress'
-import { boundsOf, refusedMessage, shapeReply, type RowBounds, type ShapedReply } from './reply-rows'
+import { boundsOf, cutMessage, refusedMessage, shapeReply, type RowBounds, type ShapedReply } from './reply-rows'
 import { NotJsonError, isBytes, readReply } from './reply-parse'
 
 export const TIMEOUT_MS = 30000
@@ -28,6 +28,8 @@ export interface ClientDeps {
   logout(): void
   toLogin(): void
   showError(message: string): void
+  /** Tells the operator about a reply the page shows only part of (by default a warning message). */
+  showWarning?(message: string): void
 }
 
 export interface ConsoleRequestConfig extends InternalAxiosRequestConfig {
@@ -45,9 +47,10 @@ const ERROR_BODY_BYTES = 64 * 1024
 
 /**
  * The body of a reply the client reads itself, shaped by the request's row bounds: a page cut to
- * its size (the rest dropped, with a log line), a list beyond its bound refused with a message.
+ * its bound (the rest dropped, with a log line and a message), a list beyond its bound refused
+ * with a message.
  */
-async function readBody(res: AxiosResponse): Promise<unknown> {
+async function readBody(res: AxiosResponse, warn: (message: string) => void): Promise<unknown> {
   const config = res.config as ConsoleRequestConfig
   const bounds = config.rowBounds ?? {}
   const data: unknown = res.data
@@ -62,7 +65,9 @@ async function readBody(res: AxiosResponse): Promise<unknown> {
   }
   if (shaped.refused !== undefined) throw { message: refusedMessage(shaped.refused, bounds.list ?? 0) } satisfies RequestError
   if (shaped.dropped) {
-    console.warn(`[request] ${config.url}: the reply holds ${shaped.dropped + (bounds.page ?? 0)} rows where ${bounds.page} were asked for; the rest is dropped`)
+    const held = shaped.dropped + (bounds.page ?? 0)
+    console.warn(`[request] ${config.url}: the reply holds ${held} rows where at most ${bounds.page} are drawn; the rest is dropped`)
+    warn(cutMessage(held, bounds.page ?? 0))
   }
   return shaped.body
 }
@@ -164,7 +169,7 @@ export function createClient(deps: ClientDeps): AxiosInstance {
         return Promise.reject({ message: NOT_JSON } satisfies RequestError)
       }
       // A page that is not JSON (for example an HTML page from a wrong address) fails here.
-      const body: any = readsJson ? await readBody(res) : raw
+      const body: any = readsJson ? await readBody(res, deps.showWarning ?? showWarning) : raw
       if (!body || typeof body !== 'object' || !('code' in body) || body.code === 0) return body
       if (body.code === SUCCESS_CODE) return body.data
       return Promise.reject({ code: body.code, message: body.message } satisfies RequestError)
@@ -197,6 +202,10 @@ export function createClient(deps: ClientDeps): AxiosInstance {
 
 export function showError(message: string): void {
   ElMessage.error(message)
+}
+
+export function showWarning(message: string): void {
+  ElMessage.warning(message)
 }
 
 export function defaultLocale(): string {

@@ -1,12 +1,17 @@
 // A server (faulty or hostile) answering far more rows than asked for: on every page family, after
-// a 100,000-row reply the page draws at most what it asked for (or says clearly that the reply is
-// more than it can draw) and still answers the operator's click.
+// a 100,000-row page the page draws at most its bound and says what it cut, a list beyond the
+// bound of any list is refused with a clear message, and the page still answers the operator's
+// click.
 import assert from 'node:assert/strict'
 import { PROJECT_PERMS } from '../fixture-server/families/project.mjs'
 import { menuPage, messageShown, messagesShown, openConsole, openSignedIn, systemEntry, waitFor } from './lib/harness.mjs'
 
 const ROWS = 100000
-const REFUSED = `返回的数据过多（${ROWS} 条）`
+/** The page bound and the list bound of the client. */
+const PAGE_ROWS = 500
+const LIST_ROWS = 200000
+const CUT = `返回的数据过多（${ROWS} 条），页面只显示前 ${PAGE_ROWS} 条`
+const REFUSED = `返回的数据过多（${LIST_ROWS + 1} 条）`
 
 const menu = (router, viewPath) => [menuPage(1, '页面', router, viewPath)]
 const perms = (...namespaces) =>
@@ -27,9 +32,9 @@ async function asked(fixture, op, after) {
  * answer a click afterwards: the refresh button `refresh` (in `scope`) sends `op` again and the
  * page draws its reply.
  */
-async function oversized(ctx, { path, menus, perms: granted = [], ops, person, records }) {
+async function oversized(ctx, { path, menus, perms: granted = [], ops, person, records, rows = ROWS }) {
   if (records) await ctx.fixture.setRecords(records)
-  await ctx.fixture.switches({ ...(menus ? { menus } : {}), perms: granted, ...(person ? { person } : {}), oversize: Object.fromEntries(ops.map((op) => [op, ROWS])) })
+  await ctx.fixture.switches({ ...(menus ? { menus } : {}), perms: granted, ...(person ? { person } : {}), oversize: Object.fromEntries(ops.map((op) => [op, rows])) })
   const after = Date.now()
   const opened = await openSignedIn(ctx, path)
   return { ...opened, after }
@@ -50,34 +55,39 @@ async function answersClick(ctx, page, { button, op, scope, max }) {
 /** A CRUD page whose page request is answered with 100,000 rows. */
 function crudPage(name, { path, menus, op, perms: granted, person, records, scope = '.cl-crud', extraOps = [], expect }) {
   return {
-    name: `reply size: ${name} draws no more than the page it asked for and answers a click`,
+    name: `reply size: ${name} draws no more than the page bound, says what it cut and answers a click`,
+    // A reply of 100,000 rows, then a table of hundreds drawn.
+    timeout: 150_000,
     async run(ctx) {
       const { page, after, logs } = await oversized(ctx, { path, menus, perms: granted, ops: [op, ...extraOps], person, records })
-      await page.locator(`${scope} .el-table__row`).first().waitFor({ timeout: 45000 })
+      await page.locator(`${scope} .el-table__row`).first().waitFor({ timeout: 90000 })
       await waitFor(async () => !(await page.locator(`${scope} .el-loading-mask:visible`).count()), { timeout: 30000, what: 'the rows drawn' })
       const size = await asked(ctx.fixture, op, after)
       assert.ok(size > 0 && size <= 100, `asked for ${size}`)
       const drawn = await drawnRows(page, scope)
-      assert.ok(drawn > 0 && drawn <= size, `${drawn} rows drawn, ${size} asked for`)
+      assert.ok(drawn > 0 && drawn <= PAGE_ROWS, `${drawn} rows drawn, ${PAGE_ROWS} at most`)
       await waitFor(() => logs.some((l) => l.includes('the rest is dropped')), { what: 'the log line of the dropped rows' })
+      await messageShown(page, CUT, { timeout: 30000 })
       if (expect) await expect(page)
-      await answersClick(ctx, page, { button: `${scope} button:has-text("刷新")`, op, scope, max: size })
+      await answersClick(ctx, page, { button: `${scope} button:has-text("刷新")`, op, scope, max: PAGE_ROWS })
     },
   }
 }
 
 /**
- * A page whose list (feeding a table or a tree) is answered with 100,000 rows: the page says the
- * reply is more than it can draw, draws none of it, and answers the click on `button` by asking
- * again (and saying so again).
+ * A page whose list (feeding a table or a tree) is answered with more rows than any list may hold:
+ * the page says the reply is more than it can draw, draws none of it, and answers the click on
+ * `button` by asking again (and saying so again).
  */
 function listPage(name, { path, menus, op, perms: granted, button, scope }) {
   return {
     name: `reply size: ${name} refuses a list beyond what it can draw, clearly, and answers a click`,
+    // Two replies of 200,001 rows (tens of megabytes) each.
+    timeout: 180_000,
     async run(ctx) {
-      const { page, after } = await oversized(ctx, { path, menus, perms: granted, ops: [op] })
+      const { page, after } = await oversized(ctx, { path, menus, perms: granted, ops: [op], rows: LIST_ROWS + 1 })
       await ctx.fixture.request(op, { after, timeout: 30000 })
-      await messageShown(page, REFUSED, { timeout: 30000 })
+      await messageShown(page, REFUSED, { timeout: 45000 })
       if (scope) assert.equal(await drawnRows(page, scope), 0)
       // The messages lie over the top of the page, the button perhaps too: as an operator, wait
       // until they have gone (one under the pointer would stay while the pointer is over it).
@@ -85,7 +95,7 @@ function listPage(name, { path, menus, op, perms: granted, button, scope }) {
       const again = Date.now()
       await page.locator(button).first().click()
       await ctx.fixture.request(op, { after: again, timeout: 30000 })
-      await waitFor(async () => (await messagesShown(page)).filter((m) => m.text.includes(REFUSED)).length >= 2, { timeout: 30000, what: 'the message again' })
+      await waitFor(async () => (await messagesShown(page)).filter((m) => m.text.includes(REFUSED)).length >= 2, { timeout: 45000, what: 'the message again' })
     },
   }
 }
@@ -115,7 +125,8 @@ export const tests = [
     scope: '.cl-crud',
   }),
   {
-    name: 'reply size: dictionary types and file space categories list no more than a page each and answer a click',
+    name: 'reply size: dictionary types and file space categories list no more than the page bound, say what they cut and answer a click',
+    timeout: 120_000,
     async run(ctx) {
       for (const [path, menus, op, granted] of [
         ['/dict/list', menu('/dict/list', 'modules/dict/views/list.vue'), 'admin/dict/type/page', perms('admin/dict/type', 'admin/dict/info')],
@@ -123,30 +134,31 @@ export const tests = [
       ]) {
         const { page, after, context } = await oversized(ctx, { path, menus, perms: granted, ops: [op] })
         await page.locator('.cl-view-group__item').first().waitFor({ timeout: 30000 })
-        const size = await asked(ctx.fixture, op, after)
+        await asked(ctx.fixture, op, after)
+        await messageShown(page, CUT, { timeout: 30000 })
         const items = await page.locator('.cl-view-group__item').count()
-        assert.ok(items > 0 && items <= size, `${path}: ${items} groups listed, ${size} asked for`)
+        assert.ok(items > 0 && items <= PAGE_ROWS, `${path}: ${items} groups listed, ${PAGE_ROWS} at most`)
         const again = Date.now()
         await page.locator('.cl-view-group__icon.is-refresh').first().click()
         await ctx.fixture.request(op, { after: again, timeout: 30000 })
         await waitFor(async () => (await page.locator('.cl-view-group__item').count()) > 0, { timeout: 30000, what: 'the groups again' })
-        assert.ok((await page.locator('.cl-view-group__item').count()) <= size)
+        assert.ok((await page.locator('.cl-view-group__item').count()) <= PAGE_ROWS)
         await context.close()
       }
     },
   },
   {
-    name: 'reply size: the project texts keep at most their bound of a page far larger than asked for and answer a click',
+    name: 'reply size: the project texts keep every text of a page far larger than asked for and answer a click',
     async run(ctx) {
       const op = 'admin/project/text/textPage'
       const { page } = await oversized(ctx, { path: '/project/text/1?processName=官网', perms: PROJECT_PERMS, person: { name: 'admin' }, ops: [op] })
-      await page.locator('.project-text .cl-table[data-texts="10000"] textarea').first().waitFor({ timeout: 45000 })
+      await page.locator('.project-text .cl-table[data-texts="100000"] textarea').first().waitFor({ timeout: 45000 })
       const drawn = await drawnRows(page, '.project-text')
-      assert.ok(drawn > 0 && drawn < 200, `${drawn} rows drawn of the 10000 held`)
+      assert.ok(drawn > 0 && drawn < 200, `${drawn} rows drawn of the 100000 held`)
       const again = Date.now()
       await page.locator('.project-text button:has-text("刷新")').first().click()
       await ctx.fixture.request(op, { after: again, timeout: 30000 })
-      await page.locator('.project-text .cl-table[data-texts="10000"] textarea').first().waitFor({ timeout: 45000 })
+      await page.locator('.project-text .cl-table[data-texts="100000"] textarea').first().waitFor({ timeout: 45000 })
     },
   },
   {

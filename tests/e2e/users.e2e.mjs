@@ -30,17 +30,30 @@ async function openUsers(ctx) {
 
 const node = (page, name) => page.locator(`.dept-list .el-tree-node__content:has(.dept-list__name:text-is("${name}"))`).first()
 
-/** The tree as nested [name, children] pairs, leaves as plain names. */
+/** The tree as nested [name, children] pairs, leaves as plain names: from the nested nodes of the
+ * sort mode's tree, or from the flat rows of the virtualised tree (each indented by its level). */
 const treeShape = (page) =>
   page.$eval('.dept-list .el-tree', (tree) => {
+    const nameOf = (content) => content.querySelector('.dept-list__name').textContent.trim()
+    const shaped = (nodes) => nodes.map((n) => (n.children.length ? [n.name, shaped(n.children)] : n.name))
+    if (tree.classList.contains('el-tree--virtual') || tree.querySelector('.el-virtual-scrollbar, .el-tree-virtual-list')) {
+      const roots = []
+      const stack = []
+      for (const content of tree.querySelectorAll('.el-tree-node__content')) {
+        const level = Math.round(parseFloat(content.style.paddingLeft || '0') / 16)
+        const node = { name: nameOf(content), children: [] }
+        stack.length = level
+        ;(level ? stack[level - 1].children : roots).push(node)
+        stack.push(node)
+      }
+      return shaped(roots)
+    }
     const walk = (el) =>
       [...el.querySelectorAll(':scope > .el-tree-node')].map((n) => {
-        const name = n.querySelector(':scope > .el-tree-node__content .dept-list__name').textContent.trim()
         const kids = n.querySelector(':scope > .el-tree-node__children')
-        const children = kids ? walk(kids) : []
-        return children.length ? [name, children] : name
+        return { name: nameOf(n.querySelector(':scope > .el-tree-node__content')), children: kids ? walk(kids) : [] }
       })
-    return walk(tree)
+    return shaped(walk(tree))
   })
 
 async function menuEntry(page, deptName, entry) {

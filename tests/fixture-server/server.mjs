@@ -14,6 +14,7 @@ import auth, { issueTokens, tokenValid } from './auth.mjs'
 import { STANDARD_OPERATIONS, crudOperation, seedRecords } from './crud.mjs'
 import { JSON_TEXT, fail, oversized, unwrap } from './reply.mjs'
 import { loopbackControls } from './loopback.mjs'
+import { seedLarge } from './large-seed.mjs'
 
 export { USER } from './auth.mjs'
 export { defaultMenus } from './families/base.mjs'
@@ -106,6 +107,7 @@ export function createFixtureServer() {
         if (body.fail) Object.assign(state.fail, body.fail)
         if (body.latency) Object.assign(state.latency, body.latency)
         if (body.oversize) Object.assign(state.oversize, body.oversize)
+        if (body.seed) seedLarge(state.records, body.seed)
         for (const f of families.list) f.switch?.(state.families[f.name], body)
         return send(res, 200, { ok: true })
       case '/__fixture/records':

@@ -93,6 +93,22 @@ describe('fixture server', () => {
     await call('/zorvik/admin/base/sys/user/list', { token, body: {} })
     expect(Date.now() - t0).toBeGreaterThanOrEqual(140)
   })
+  it('the seed switch makes large trees of departments, menus and items of one dictionary type', async () => {
+    const { token } = fx.issueTokens()
+    await call('/__fixture/switch', { body: { seed: { 'admin/base/sys/department': 6000, 'admin/base/sys/menu': 200, 'admin/dict/info': 300 } } })
+    const depts = (await call('/zorvik/admin/base/sys/department/list', { token, body: {} })).json.data
+    expect(depts).toHaveLength(6000)
+    expect(depts.filter((d: any) => d.parentId === null)).toHaveLength(10)
+    expect(depts[5999]).toMatchObject({ id: 6000, parentId: 599, parentName: '部门 599' })
+    const menus = (await call('/zorvik/admin/base/sys/menu/list', { token, body: {} })).json.data
+    expect(menus.map((m: any) => m.type).slice(0, 2)).toEqual([0, 1])
+    expect(menus.find((m: any) => m.id === 200)).toMatchObject({ type: 2, parentId: 19 })
+    const items = (await call('/zorvik/admin/dict/info/list', { token, body: { typeId: 4 } })).json.data
+    expect(items).toHaveLength(300)
+    // The other dictionaries keep their items.
+    expect((await call('/zorvik/admin/dict/info/list', { token, body: { typeId: 2 } })).json.data.length).toBeGreaterThan(0)
+  })
+
   it('the oversize switch answers a page or a list with that many rows, whatever was asked for', async () => {
     const { token } = fx.issueTokens()
     await call('/__fixture/switch', {

@@ -40,7 +40,9 @@ async function main() {
       await Promise.race([
         test.run({ fixture, consoleUrl, browser: chrome.browser, track: () => {} }),
         new Promise((_, reject) => {
-          timer = setTimeout(() => reject(new Error(`test timed out after ${TEST_TIMEOUT_MS / 1000} s`)), TEST_TIMEOUT_MS)
+          // A test that moves replies of tens of megabytes says it needs longer.
+          const limit = test.timeout ?? TEST_TIMEOUT_MS
+          timer = setTimeout(() => reject(new Error(`test timed out after ${limit / 1000} s`)), limit)
         }),
       ])
     } catch (err) {

@@ -32,7 +32,8 @@ export default {
   operations: {
     [`${DEPTS}/list`]: ({ records }) => {
       const depts = records[DEPTS] ?? []
-      return ok(depts.map((d) => ({ ...d, parentName: depts.find((p) => same(p.id, d.parentId))?.name ?? null })))
+      const names = new Map(depts.map((p) => [String(p.id), p.name]))
+      return ok(depts.map((d) => ({ ...d, parentName: d.parentId === null || d.parentId === undefined ? null : names.get(String(d.parentId)) ?? null })))
     },
 
     // {ids, deleteUser}: the departments go with all below them; their users are deleted, or moved

@@ -1,4 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { ElMessage } from 'element-plus'
+import { PAGE_ROWS } from '/@/service/reply-rows'
 import { createCrud } from './context'
 import { setCrudConfig } from './settings'
 import { deferred, fakeService, settle, spyMessages } from '../test/helpers'
@@ -144,19 +146,24 @@ describe('CRUD context', () => {
   it.each([
     ['a page', (n: number) => ({ list: Array.from({ length: n }, (_, i) => ({ id: i })), pagination: { page: 1, size: 10, total: n } })],
     ['a plain list', (n: number) => Array.from({ length: n }, (_, i) => ({ id: i }))],
-  ])('draws %s far larger than asked for only to its size, with a log line', async (_name, reply) => {
+  ])('draws %s of more rows than asked for up to the page bound, and says so when it cuts', async (_name, reply) => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {})
+    const message = vi.spyOn(ElMessage, 'warning').mockImplementation((() => {}) as any)
     const page = vi.fn(async (): Promise<unknown> => reply(100000))
     const service = fakeService([], { page })
     const crud = createCrud({ options: { service } })
     const shown = await crud.refresh({ size: 10 })
-    expect(shown?.list).toHaveLength(10)
-    expect(shown?.list[9]).toEqual({ id: 9 })
-    expect(warn).toHaveBeenCalledWith(expect.stringContaining('100000 rows where 10 were asked for'))
+    expect(shown?.list).toHaveLength(PAGE_ROWS)
+    expect(shown?.list[PAGE_ROWS - 1]).toEqual({ id: PAGE_ROWS - 1 })
+    expect(warn).toHaveBeenCalledWith(expect.stringContaining(`100000 rows where at most ${PAGE_ROWS} are drawn`))
+    expect(message).toHaveBeenCalledWith(`返回的数据过多（100000 条），页面只显示前 ${PAGE_ROWS} 条`)
     warn.mockClear()
-    page.mockResolvedValueOnce(reply(10))
-    expect((await crud.refresh())?.list).toHaveLength(10)
+    message.mockClear()
+    // Twenty projects with an article each: forty rows, all drawn, nothing said.
+    page.mockResolvedValueOnce(reply(40))
+    expect((await crud.refresh({ size: 20 }))?.list).toHaveLength(40)
     expect(warn).not.toHaveBeenCalled()
+    expect(message).not.toHaveBeenCalled()
   })
 
   it('grants a name outside the six defaults unless the service or the page set it', () => {

@@ -8,6 +8,7 @@ import { contextDefaults, type CrudDict } from './settings'
 import { mergeParams, normalizeReply, paramsReplace, type PageReply, type Params } from './params'
 import { bindService } from './service'
 import { errorMessage } from './util'
+import { LIST_ROWS, PAGE_ROWS, cutMessage } from '/@/service/reply-rows'
 
 export interface RefreshSteps {
   next: (params: Params) => Promise<PageReply | undefined>
@@ -72,16 +73,18 @@ export function handled<T>(p: Promise<T>): Promise<T> {
 let seq = 0
 
 /**
- * A page reply drawn at most to the size asked for: a server that answers with more (faulty or
- * hostile) would otherwise have the table draw them all. The rest is dropped, with a log line.
+ * A page reply drawn at most to the page bound (or the size asked for, when that is more): a
+ * server that answers with far more (faulty or hostile) would otherwise have the table draw them
+ * all. Whatever is dropped is said, in the log and to the operator.
  */
 export function withinPage(reply: unknown, size: unknown): unknown {
-  const max = Number(size)
-  if (!Number.isInteger(max) || max < 0) return reply
+  const asked = Number(size)
+  const max = Math.min(LIST_ROWS, Math.max(PAGE_ROWS, Number.isInteger(asked) && asked > 0 ? asked : 0))
   const record = reply && typeof reply === 'object' && !Array.isArray(reply) ? (reply as Record<string, any>) : undefined
   const list = Array.isArray(reply) ? reply : record?.list
   if (!Array.isArray(list) || list.length <= max) return reply
-  console.warn(`[cl-crud] the page holds ${list.length} rows where ${max} were asked for; the rest is dropped`)
+  console.warn(`[cl-crud] the page holds ${list.length} rows where at most ${max} are drawn; the rest is dropped`)
+  ElMessage.warning(cutMessage(list.length, max))
   return Array.isArray(reply) ? reply.slice(0, max) : { ...record, list: list.slice(0, max) }
 }
 
