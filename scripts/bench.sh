@@ -38,6 +38,8 @@ run node bench/signin/run.mjs
 echo "== cl-table against a bare Element Plus table"
 run node bench/table/run.mjs
 run bash scripts/bench-project-text.sh
+echo "== 50,000 departments, menus and dictionary items"
+run node bench/large-lists/run.mjs
 run node bench/monitor/run.mjs
 
 echo "== zorvik, surf and chromium --app"
