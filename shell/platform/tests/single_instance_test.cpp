@@ -106,12 +106,14 @@ TEST(SingleInstance, AStartWaitingOnAHolderThatIsEndingGetsTheFolder) {
     EXPECT_TRUE(second.value());
 }
 
-TEST(SingleInstance, AFolderThatCannotBeMadeIsAnError) {
+TEST(SingleInstance, AFolderThatCannotBeMadeLeavesTheProgramRunningUnguarded) {
     TempDir dir;
     std::ofstream(dir.path / "file") << "x";
     Claim claim = SingleInstance::claim(dir.path / "file" / "com.zorvik.app");
-    ASSERT_FALSE(claim.ok());
-    EXPECT_NE(claim.error().message.find("cannot create the data folder"), std::string::npos) << claim.error().message;
+    ASSERT_TRUE(claim.ok()) << claim.error().message;
+    ASSERT_TRUE(claim.value());
+    claim.value()->serve([] {});  // nothing to serve: no socket
+    claim.value()->stop_serving();
 }
 
 }  // namespace

@@ -52,8 +52,6 @@ private:
     int fd_;
 };
 
-std::string system_error(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
 // The socket's address. A path too long for an address is reached through the folder's open
 // descriptor, whose /proc name is short.
 struct SocketAddress {
@@ -132,20 +130,22 @@ SingleInstance::SingleInstance(std::unique_ptr<Impl> impl) : impl_(std::move(imp
 SingleInstance::~SingleInstance() = default;
 
 Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::filesystem::path& folder) {
+    // A folder that cannot hold the lock cannot hold the store either: the program runs as it
+    // did before it had a lock, and its store tells what fails.
+    const auto unguarded = [] { return std::unique_ptr<SingleInstance>(new SingleInstance(std::make_unique<Impl>())); };
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return Error{"cannot create the data folder " + folder.string() + ": " + ec.message()};
+    if (ec) return unguarded();
 
     auto impl = std::make_unique<Impl>();
     // Close-on-exec: a restart runs the program anew in this process, and it claims the folder again.
     impl->lock = Fd(::open((folder / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!impl->lock) return Error{system_error(("cannot open " + (folder / kLockFile).string()).c_str())};
-    if (!impl->address.set(folder)) return Error{system_error(("cannot open " + folder.string()).c_str())};
+    if (!impl->lock || !impl->address.set(folder)) return unguarded();
 
     const auto deadline = std::chrono::steady_clock::now() + kClaimDeadline;
     for (;;) {
         if (::flock(impl->lock.get(), LOCK_EX | LOCK_NB) == 0) break;
-        if (errno != EWOULDBLOCK && errno != EINTR) return Error{system_error("cannot lock the data folder")};
+        if (errno != EWOULDBLOCK && errno != EINTR) return unguarded();
         if (ask_holder(impl->address)) return std::unique_ptr<SingleInstance>();
         if (std::chrono::steady_clock::now() > deadline)
             return Error{"another program runs on the data folder " + folder.string() + " and does not answer"};

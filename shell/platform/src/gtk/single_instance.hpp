@@ -16,7 +16,8 @@ class SingleInstance {
 public:
     // This process's claim on the folder, to hold for its life; null when another program holds
     // it and has been asked to show its windows. Waits (bounded) for a program that is starting
-    // up or ending; fails when the folder cannot be used or the holder does not answer.
+    // up or ending; fails when the holder does not answer. A folder that cannot be used gives a
+    // claim that guards nothing.
     static Result<std::unique_ptr<SingleInstance>> claim(const std::filesystem::path& folder);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
