@@ -2,10 +2,12 @@ import { defineConfig } from 'vite'
 import vue from '@vitejs/plugin-vue'
 import { fileURLToPath, URL } from 'node:url'
 import { gzipTwins } from './build-tools/gzip-twins'
+import { splitIconSet } from './build-tools/split-icons'
+import { signInBudget } from './build-tools/sign-in-load'
 
 export default defineConfig({
   base: '/',
-  plugins: [vue(), gzipTwins()],
+  plugins: [splitIconSet(), vue(), signInBudget(), gzipTwins()],
   resolve: {
     alias: {
       '/@': fileURLToPath(new URL('./src', import.meta.url)),
@@ -13,6 +15,13 @@ export default defineConfig({
       '/#': fileURLToPath(new URL('./src/plugins', import.meta.url)),
       '/~': fileURLToPath(new URL('./packages', import.meta.url)),
     },
+  },
+  // The translation engine's composition interface only: no legacy interface, no global
+  // components or directive (the console uses neither), no devtools hooks.
+  define: {
+    __VUE_I18N_LEGACY_API__: 'false',
+    __VUE_I18N_FULL_INSTALL__: 'false',
+    __INTLIFY_PROD_DEVTOOLS__: 'false',
   },
   server: { port: 1420, strictPort: true },
   build: {
@@ -25,7 +34,10 @@ export default defineConfig({
       output: {
         // The framework as a chunk of its own, preloaded by the index page. Every other package is
         // left where the graph puts it, so the first script holds only what the sign-in page uses.
+        // Vue's CommonJS build and its template compiler are not framework here: only a CommonJS
+        // package (the drag-and-drop list) asks for them, and they stay in its own lazy chunk.
         manualChunks(id) {
+          if (/node_modules\/(vue\/(index\.js|dist\/vue\.cjs)|@vue\/compiler-)/.test(id)) return undefined
           if (/node_modules\/(@vue|vue|vue-router|pinia|vue-i18n|@intlify)\//.test(id)) return 'vue'
           return undefined
         },

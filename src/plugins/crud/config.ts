@@ -2,7 +2,10 @@ import { defineModuleConfig } from '/@/registry'
 import { config } from '/@/config'
 import { configureCrud } from './configure'
 import type { CrudOptions } from './lib/settings'
-import { Form, Search } from './helpers'
+// The two helpers by their own files: the helper set's index would bring the row editor and the
+// tree builder (and what they draw) into the start-up script.
+import { setFocus } from './helpers/set-focus'
+import { setAuto } from './helpers/set-auto'
 
 export default defineModuleConfig<CrudOptions>(() => ({
   order: 99,
@@ -11,9 +14,9 @@ export default defineModuleConfig<CrudOptions>(() => ({
   options: {
     dict: { sort: { prop: 'order', order: 'sort' }, label: config.i18n.locale },
     style: {
-      form: { labelPosition: 'top' as const, plugins: [Form.setFocus()] },
+      form: { labelPosition: 'top' as const, plugins: [setFocus()] },
       table: { plugins: [] },
-      search: { plugins: [Search.setAuto()] },
+      search: { plugins: [setAuto()] },
     },
   },
   install(app, options) {
