@@ -60,18 +60,29 @@ def measure_bare(calls=5000, in_flight=100, build=None):
     return {"calls/s sequential": got["sequential"], "calls/s 100 in flight": got["parallel"]}
 
 
-def compare(shell, rounds=3, window="login"):
-    """Shell and bare engine in turn, `rounds` times each; medians of both and the ratios of the
-    cost per call (Zorvik ÷ bare: above 1 is what the shell adds)."""
+ROUNDS = int(os.environ.get("BENCH_CHANNEL_ROUNDS", "7"))
+
+
+def compare(shell, rounds=ROUNDS, window="login"):
+    """Shell and bare engine in pairs, `rounds` times after one warm-up pair, each side first in
+    every other round. Per figure: the medians of both sides and the median of the rounds' ratios
+    of the cost per call (Zorvik ÷ bare: above 1 is what the shell adds), with their spread."""
+    measure_bare(calls=1000)
+    measure(shell, window, calls=1000)
     runs = {"zorvik": [], "bare": []}
-    for _ in range(rounds):
-        runs["bare"].append(measure_bare())
-        runs["zorvik"].append(measure(shell, window))
+    for r in range(rounds):
+        sides = [("bare", measure_bare), ("zorvik", lambda: measure(shell, window))]
+        for name, run in (sides if r % 2 == 0 else sides[::-1]):
+            runs[name].append(run())
     out = {}
     for key in ("calls/s sequential", "calls/s 100 in flight"):
-        z = statistics.median(r[key] for r in runs["zorvik"])
-        b = statistics.median(r[key] for r in runs["bare"])
-        out[key], out["bare " + key], out["ratio " + key] = z, b, b / z
+        z = [r[key] for r in runs["zorvik"]]
+        b = [r[key] for r in runs["bare"]]
+        # Cost per call is 1 / (calls/s): Zorvik's cost ÷ bare's = bare's rate ÷ Zorvik's, per round.
+        ratios = [bi / zi for bi, zi in zip(b, z)]
+        out[key], out["bare " + key] = statistics.median(z), statistics.median(b)
+        out["ratio " + key] = statistics.median(ratios)
+        out["spread ratio " + key] = {"min": round(min(ratios), 3), "max": round(max(ratios), 3), "n": len(ratios)}
     return out
 
 
@@ -82,7 +93,8 @@ def figures(got):
         ratio = got.get("ratio " + key)
         if ratio is not None:
             rows.append({"area": "channel", "figure": f"awaited call, {what}, Zorvik ÷ bare engine",
-                         "value": round(ratio, 3), "goal": f"≤ {GOAL:.2f}", "met": ratio <= GOAL})
+                         "value": round(ratio, 3), "goal": f"≤ {GOAL:.2f}", "met": ratio <= GOAL,
+                         "spread": got.get("spread ratio " + key)})
     return rows
 
 

@@ -17,7 +17,10 @@ import signin_page  # noqa: E402
 from console_server import ConsoleServer  # noqa: E402
 
 REPO = programs.REPO
-ROUNDS = int(os.environ.get("BENCH_ROUNDS", "3"))
+ROUNDS = int(os.environ.get("BENCH_ROUNDS", "5"))
+# Starts of every program before the counted rounds: the page cache holds the engines' libraries
+# and the console's files for all of them alike.
+WARM_UP = int(os.environ.get("BENCH_WARM_UP", "1"))
 IDLE_SECONDS = float(os.environ.get("BENCH_IDLE_SECONDS", "8"))
 
 
@@ -34,6 +37,10 @@ def signin_rounds(shipped, test_shell, peers, server):
     rect = signin_page.rect_on_screen()
     try:
         url = server.url + "/login"
+        for _ in range(WARM_UP):
+            for p in [shipped, *peers]:
+                signin_page.one_run(p, None if isinstance(p, programs.Zorvik) else url, wm, rect, IDLE_SECONDS,
+                                    warm_up=True)
         for r in range(ROUNDS):
             order = [shipped, *peers, test_shell]
             order = order[r % len(order):] + order[:r % len(order)]
@@ -45,6 +52,21 @@ def signin_rounds(shipped, test_shell, peers, server):
     finally:
         wm.close()
     return results
+
+
+# The painted sign-in page against each peer, round by round (all started in the same round).
+PAINTED_GOALS = {"chromium": ("chromium --app", 0.75), "surf": ("surf", 0.5)}
+
+
+def painted_rows(results):
+    rows = []
+    for key, what in (("painted", "painted sign-in page"), ("first frame", "first non-blank frame")):
+        ours = [r.get(key) for r in results.get("zorvik", [])]
+        for peer, (label, bound) in PAINTED_GOALS.items():
+            theirs = [r.get(key) for r in results.get(peer, [])]
+            rows += figures.ratio_row("sign-in", f"{what}, Zorvik ÷ {label}", ours, theirs,
+                                      bound if key == "painted" else None)
+    return rows
 
 
 def main_layout_runs(test_shell, peers, server):
@@ -77,7 +99,8 @@ def main():
         main = main_layout_runs(test_shell, peers, server)
     size = sizes()
     signin = {name: report.figure(results, main, size, name, "private dirty") for name in ("zorvik", "chromium", "surf")}
-    figures.append(figures.memory_rows(signin["zorvik"], signin["chromium"], signin["surf"]) +
+    figures.append(painted_rows(results) +
+                   figures.memory_rows(signin["zorvik"], signin["chromium"], signin["surf"]) +
                    channel.figures(main.get("zorvik", {})))
     print()
     print(report.table(results, main, size))

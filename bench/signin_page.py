@@ -64,8 +64,9 @@ def fcp_and_commit(run):
     return committed, fcp
 
 
-def one_run(program, url, wm, rect, idle_seconds, phases_only=False, after=None):
-    """Starts the program on the sign-in page and measures it; returns a dict of figures."""
+def one_run(program, url, wm, rect, idle_seconds, phases_only=False, after=None, warm_up=False):
+    """Starts the program on the sign-in page and measures it; returns a dict of figures. A warm-up
+    run only waits for the page to settle (its figures are not kept)."""
     out = {}
     with Recorder(rect) as rec:
         run = program.start(url) if url is not None else program.start()
@@ -76,6 +77,8 @@ def one_run(program, url, wm, rect, idle_seconds, phases_only=False, after=None)
         rec.stop()
         startup_cpu = procs.cpu_by_process(run.pids())
     try:
+        if warm_up:
+            return out
         out["startup cpu"] = sum(startup_cpu.values())
         for (pid, name), sec in startup_cpu.items():
             out["cpu " + name] = out.get("cpu " + name, 0) + sec

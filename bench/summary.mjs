@@ -24,10 +24,12 @@ export function readFigures(text) {
 
 const fmt = (v) => (Number.isInteger(v) ? String(v) : Math.abs(v) >= 100 ? v.toFixed(0) : v.toFixed(2))
 const verdict = (met) => (met === true ? 'met' : met === false ? 'NOT MET' : '—')
+/** Per-round ratios: "min–max of n" beside the median. */
+const spreadText = (s) => (s && typeof s.min === 'number' && typeof s.max === 'number' ? `${fmt(s.min)}–${fmt(s.max)} of ${s.n}` : '')
 
 export function summaryTable(figures) {
-  const rows = figures.map((f) => [String(f.area ?? ''), f.figure, fmt(f.value), f.goal ?? '—', verdict(f.met)])
-  const head = ['area', 'figure', 'value', 'goal', '']
+  const rows = figures.map((f) => [String(f.area ?? ''), f.figure, fmt(f.value), spreadText(f.spread), f.goal ?? '—', verdict(f.met)])
+  const head = ['area', 'figure', 'value', 'rounds min–max', 'goal', '']
   const width = head.map((h, c) => Math.max(h.length, ...rows.map((r) => r[c].length)))
   const line = (r) => r.map((cell, c) => (c === 2 ? cell.padStart(width[c]) : cell.padEnd(width[c]))).join('  ').trimEnd()
   const goals = figures.filter((f) => f.met === true || f.met === false)

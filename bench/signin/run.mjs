@@ -68,7 +68,8 @@ async function main() {
   console.log(`  script heap                   ${(pick('heap') / 1048576).toFixed(1)} MiB`)
   console.log(`  DOM nodes                     ${pick('nodes')}`)
   const area = 'sign-in'
-  writeFigure({ area, figure: 'script before the form shows, KiB (Chromium)', value: Math.round(pick('script') / 1024) })
+  const script = Math.round(pick('script') / 1024)
+  writeFigure({ area, figure: 'script before the form shows, KiB (Chromium)', value: script, goal: '≤ 400', met: script <= 400 })
   writeFigure({ area, figure: 'style before the form shows, KiB (Chromium)', value: Math.round(pick('style') / 1024) })
   writeFigure({ area, figure: 'script heap, MiB (Chromium)', value: Number((pick('heap') / 1048576).toFixed(1)) })
 }

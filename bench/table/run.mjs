@@ -1,7 +1,8 @@
 // Table benchmark: the same 1,000 rows × 10 columns (three as dictionary tags) drawn by the CRUD
 // library's table and by a bare Element Plus table, in one headless Chromium. For each: the time
 // from mounting to the drawn rows, the script heap the drawn table holds and the document's node
-// count; the medians of alternating runs, and the library's figures as a ratio of the bare ones.
+// count. After a warm-up the two are drawn in pairs, turn about; each figure is the median of the
+// pairs' ratios (the library's ÷ the bare one's), shown with the smallest and largest pair.
 // A figure, never a pass or fail.
 //
 //   node bench/table/run.mjs [--runs N]
@@ -11,14 +12,16 @@ import { build } from 'vite'
 import vue from '@vitejs/plugin-vue'
 import { launchBrowser } from '../../tests/e2e/lib/browser.mjs'
 import { createStaticServer } from '../../tests/e2e/lib/static-server.mjs'
-import { atMost, median, writeFigure } from '../figures.mjs'
+import { atMost, median, roundRatios, writeFigure } from '../figures.mjs'
 
 const here = dirname(fileURLToPath(import.meta.url))
 const repoRoot = join(here, '..', '..')
 const outDir = join(repoRoot, 'build', 'bench', 'table')
 
 const i = process.argv.indexOf('--runs')
-const RUNS = i > 0 ? Math.max(1, Number(process.argv[i + 1]) || 1) : 5
+const RUNS = i > 0 ? Math.max(1, Number(process.argv[i + 1]) || 1) : 15
+// Rounds drawn and thrown away first: the browser's code caches and the machine's frequency settle.
+const WARM_UP = 3
 
 async function buildPage() {
   await build({
@@ -72,34 +75,36 @@ async function main() {
   const browser = chrome.browser
   const runs = { el: [], cl: [] }
   try {
-    // One warm-up of each, then alternating runs so that a busy moment of the machine hits both.
-    await measure(browser, url, 'el')
-    await measure(browser, url, 'cl')
+    for (let r = 0; r < WARM_UP; r++) for (const kind of ['el', 'cl']) await measure(browser, url, kind)
+    // Pairs, each kind first in every other round: a busy moment of the machine hits both sides
+    // of one round, and neither side is always the one drawn second.
     for (let r = 0; r < RUNS; r++) {
-      runs.el.push(await measure(browser, url, 'el'))
-      runs.cl.push(await measure(browser, url, 'cl'))
+      const order = r % 2 ? ['cl', 'el'] : ['el', 'cl']
+      for (const kind of order) runs[kind].push(await measure(browser, url, kind))
     }
   } finally {
     await chrome.close()
     await server.close()
   }
 
+  const pick = (kind, key) => runs[kind].map((x) => x[key])
   const figures = Object.fromEntries(
-    Object.entries(runs).map(([kind, list]) => [
-      kind,
-      { ms: median(list.map((x) => x.ms)), heap: median(list.map((x) => x.heap)), nodes: median(list.map((x) => x.nodes)) },
-    ]),
+    Object.keys(runs).map((kind) => [kind, { ms: median(pick(kind, 'ms')), heap: median(pick(kind, 'heap')), nodes: median(pick(kind, 'nodes')) }]),
   )
-  const row = (name, ms, heap, nodes) => `${name.padEnd(22)}${ms.padStart(14)}${heap.padStart(14)}${nodes.padStart(12)}`
-  console.log(`== table: cl-table against a bare Element Plus table, 1,000 rows × 10 columns (3 as dictionary tags), median of ${RUNS} runs each`)
+  const ratio = Object.fromEntries(['ms', 'heap', 'nodes'].map((key) => [key, roundRatios(pick('cl', key), pick('el', key))]))
+  const spread = ({ value, spread: s }) => `${value.toFixed(2)} (${s.min.toFixed(2)}–${s.max.toFixed(2)})`
+  const row = (name, ms, heap, nodes) => `${name.padEnd(24)}${ms.padStart(18)}${heap.padStart(18)}${nodes.padStart(18)}`
+  console.log(`== table: cl-table against a bare Element Plus table, 1,000 rows × 10 columns (3 as dictionary tags), ${RUNS} rounds in pairs after ${WARM_UP} warm-up`)
   console.log(row('', 'time to drawn', 'script heap', 'DOM nodes'))
   const { el, cl } = figures
   console.log(row('Element Plus table', `${el.ms.toFixed(0)} ms`, `${(el.heap / 1048576).toFixed(1)} MiB`, String(el.nodes)))
   console.log(row('cl-table', `${cl.ms.toFixed(0)} ms`, `${(cl.heap / 1048576).toFixed(1)} MiB`, String(cl.nodes)))
-  console.log(row('ratio cl-table / bare', (cl.ms / el.ms).toFixed(2), (cl.heap / el.heap).toFixed(2), (cl.nodes / el.nodes).toFixed(2)))
-  writeFigure({ area: 'table', figure: 'time to drawn, cl-table ÷ bare table', ...atMost(cl.ms / el.ms, 1.1) })
-  writeFigure({ area: 'table', figure: 'script heap, cl-table ÷ bare table', ...atMost(cl.heap / el.heap, 1.1) })
-  writeFigure({ area: 'table', figure: 'DOM nodes, cl-table ÷ bare table', ...atMost(cl.nodes / el.nodes, 1.05) })
+  console.log(row('cl ÷ bare, per round', spread(ratio.ms), spread(ratio.heap), spread(ratio.nodes)))
+  console.log('  (median of the rounds\' ratios, min–max in brackets)')
+  const write = (figure, r, bound) => writeFigure({ area: 'table', figure, ...atMost(r.value, bound), spread: r.spread })
+  write('time to drawn, cl-table ÷ bare table', ratio.ms, 1.1)
+  write('script heap, cl-table ÷ bare table', ratio.heap, 1.1)
+  write('DOM nodes, cl-table ÷ bare table', ratio.nodes, 1.05)
 }
 
 main().catch((err) => {
