@@ -4,6 +4,9 @@
 # then npm packages). Builds do only what changed: the console when its sources, configuration or
 # lock file changed, the shell when its sources or the console changed.
 SHELL := /bin/bash
+# A Node.js that the set-up installed under build/node (when the machine's is missing or too old for
+# the console's build tools) comes first for every step.
+export PATH := $(CURDIR)/build/node/bin:$(PATH)
 CMAKE_DIR := build/cmake
 JOBS ?= $(shell nproc)
 
@@ -11,7 +14,7 @@ JOBS ?= $(shell nproc)
 
 all: build
 
-build/.setup-stamp: scripts/setup-debian.sh
+build/.setup-stamp: scripts/setup-debian.sh scripts/setup-node.sh
 	bash scripts/setup-debian.sh
 	@mkdir -p build && touch $@
 

@@ -13,6 +13,8 @@ PKGS=(
   chromium minisign openssl iproute2 imagemagick python3 fonts-wqy-microhei
 )
 # The machine image may bring its own Node.js (with npm); take Debian's only when there is none.
+# Debian 12's Node.js (18) is too old for the console's build tools: it only runs the npm that
+# setup-node.sh then fetches a suitable Node.js with.
 command -v node >/dev/null || PKGS+=(nodejs)
 command -v npm >/dev/null || PKGS+=(npm)
 missing=()
@@ -23,3 +25,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+bash "$(dirname "$0")/setup-node.sh"
