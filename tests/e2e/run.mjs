@@ -34,7 +34,11 @@ async function collect(filter) {
   for (const f of files) {
     const file = join(here, f)
     const mod = await import(pathToFileURL(file).href)
-    ;(mod.tests ?? []).forEach((t, index) => {
+    // A file whose list is missing or empty would add nothing and say nothing: it fails the run.
+    if (!Array.isArray(mod.tests) || mod.tests.length === 0) throw new Error(`${f} exports no list of tests ("tests")`)
+    const bad = mod.tests.findIndex((t) => typeof t?.name !== 'string' || typeof t.run !== 'function')
+    if (bad >= 0) throw new Error(`${f}: test ${bad} has no name or no run function`)
+    mod.tests.forEach((t, index) => {
       const name = `${f.replace('.e2e.mjs', '')}: ${t.name}`
       if (!filter || name.includes(filter)) queue.push({ file, index, name })
     })

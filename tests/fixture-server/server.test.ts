@@ -126,7 +126,7 @@ describe('fixture server', () => {
   })
 
   it('serves without a token exactly the operations the catalogue marks token-free', async () => {
-    const open = catalogue.services.flatMap((s) => [...s.operations].filter(([, op]) => op.ignoreToken).map(([name]) => `${s.namespace}/${name}`))
+    const open = catalogue.services.flatMap((s: any) => [...s.operations].filter(([, op]) => op.ignoreToken).map(([name]) => `${s.namespace}/${name}`))
     expect(open).toEqual(expect.arrayContaining(['admin/base/sys/menu/import', 'admin/monitor/report/upload', 'admin/plugin/info/install']))
     for (const s of catalogue.services) {
       for (const [name, op] of s.operations) {

@@ -3,7 +3,7 @@
 # granted ones reach their service, and granted names that no service answers are "not found".
 import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from zshell import Shell
+from zshell import Shell, check
 
 with Shell() as sh:
     sh.start_login()
@@ -31,5 +31,5 @@ with Shell() as sh:
         "get": "ok",
         "scope_index": "Command scope-app-index not found",
     }
-    assert got == want, got
+    check(got == want, got)
 print("ok")

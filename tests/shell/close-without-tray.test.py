@@ -4,7 +4,7 @@
 # bring it back otherwise. While another window is still shown, hiding one keeps the program.
 import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from zshell import Shell, alive, until
+from zshell import Shell, alive, until, check
 from status_host import bare_display, private_bus
 
 
@@ -13,7 +13,7 @@ def ends_after(sh, how, label):
     sh.eval("login", f"""setTimeout(() => window.__ZORVIK__.invoke("plugin:window|{how}", {{label: "{label}"}}), 0);
         return null;""")
     until(lambda: not alive(sh.pid), f"the program to end after {how} of {label}", timeout=60, step=0.2)
-    assert sh.exit_code() == 0, f"exit code {sh.exit_code()} after {how} of {label}"
+    check(sh.exit_code() == 0, f"exit code {sh.exit_code()} after {how} of {label}")
 
 
 with bare_display() as display, private_bus() as bus:
@@ -22,13 +22,13 @@ with bare_display() as display, private_bus() as bus:
     with Shell(env=env) as sh:
         sh.start_login()
         tray = sh.cmd("tray")
-        assert tray["embedded"] is False and tray["hosted"] is False, tray
+        check(tray["embedded"] is False and tray["hosted"] is False, tray)
         sh.eval("login", """await window.__ZORVIK__.invoke("plugin:webview|create_webview_window",
             {options: {label: "main", url: "/", width: 600, height: 400}}); return null;""")
         sh.wait(type="window-mapped", label="main", timeout=60)
         sh.eval("login", 'await window.__ZORVIK__.invoke("plugin:window|hide", {label: "login"}); return null;')
-        assert sh.cmd("geometry", window="login")["visible"] is False
-        assert sh.cmd("windows") == ["login", "main"], "the program ended with main still shown"
+        check(sh.cmd("geometry", window="login")["visible"] is False, 'sh.cmd("geometry", window="login")["visible"] is False')
+        check(sh.cmd("windows") == ["login", "main"], "the program ended with main still shown")
         ends_after(sh, "hide", "main")
 
     # Closing the last window shown ends it alike.

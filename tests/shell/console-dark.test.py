@@ -4,7 +4,7 @@
 # the pixels on the screen), and the engine's page process is never lost on the way.
 import os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell, png_pixels
+from zshell import Shell, png_pixels, check
 from console_session import until, fixture_server, has, js, sign_in_to_main, click_middle
 
 SWITCH = ".cl-theme .cl-comm__icon:nth-child(2)"
@@ -35,7 +35,7 @@ with fixture_server() as fx, Shell() as sh:
     sign_in_to_main(sh, fx)
     until(lambda: has(sh, "main", SWITCH), "the dark switch in the top bar")
     until(lambda: not has(sh, "main", ".preload"), "the start screen gone")
-    assert mode(sh)["dark"] is False, mode(sh)
+    check(mode(sh)["dark"] is False, mode(sh))
     light = page_brightness(sh)
     n = sh.mark()
 
@@ -47,7 +47,7 @@ with fixture_server() as fx, Shell() as sh:
     until(lambda: mode(sh)["dark"] is False, "the page light after the second click")
     until(lambda: page_brightness(sh) > light - 10, "a light page on the screen again")
 
-    assert sh.proc.poll() is None, "the program ended"
+    check(sh.proc.poll() is None, "the program ended")
     lost = [l for l in sh.lines()[n:] if '"web-process-terminated"' in l]
-    assert not lost, lost
+    check(not lost, lost)
     print(f"ok: the dark switch goes dark and back to light (brightness {light:.0f} -> {dark:.0f} -> light)")

@@ -5,7 +5,7 @@
 # the file uploaded next is what the saved parameter holds.
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, check
 from console_session import (until, window_manager, fixture_server, has, click_element, click_middle, scroll_to,
                              js, sign_in_to_main)
 
@@ -39,9 +39,9 @@ def item(label):
 
 def probe(sh, name, find):
     """Names the element that the page expression `find` yields, for a click on it."""
-    assert js(sh, "main", f"""const el = {find}; if (!el) return false;
+    check(js(sh, "main", f"""const el = {find}; if (!el) return false;
       document.querySelectorAll('[data-probe="{name}"]').forEach(e => e.removeAttribute('data-probe'));
-      el.setAttribute('data-probe', '{name}'); return true"""), f"nothing for {name}"
+      el.setAttribute('data-probe', '{name}'); return true"""), f"nothing for {name}")
     return f'[data-probe="{name}"]'
 
 
@@ -68,10 +68,10 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     until(lambda: js(sh, "main", f"return document.activeElement === {item('节点名称')}?.querySelector('input')"), "the focus on the name")
     press(sh, probe(sh, "type", f"[...{item('节点类型')}.querySelectorAll('.el-radio')].find(e => e.textContent.includes('菜单'))"))
     until(lambda: js(sh, "main", f"return !!{item('节点路由')}"), "the fields of a menu")
-    assert js(sh, "main", f"return {DIALOG}.querySelectorAll('.el-form-item__error').length") == 0, "a message before the name was touched"
+    check(js(sh, "main", f"return {DIALOG}.querySelectorAll('.el-form-item__error').length") == 0, "a message before the name was touched")
     sideways = js(sh, "main", f"""return Math.max(0, ...[...{DIALOG}.querySelectorAll('.cl-dialog__container .el-scrollbar__wrap')]
       .map(w => w.scrollWidth - w.clientWidth))""")
-    assert sideways == 0, f"the menu dialog scrolls {sideways}px sideways"
+    check(sideways == 0, f"the menu dialog scrolls {sideways}px sideways")
     press(sh, probe(sh, "close", f"{DIALOG}.querySelector('.cl-dialog__control.is-close')"))
     until(lambda: not has(sh, "main", ".el-dialog .cl-dialog__title", "新增"), "the dialog closed")
 
@@ -100,5 +100,5 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     press(sh, ".el-dialog .el-dialog__footer button", "保存")
     added = until(lambda: [e for e in fx.get("/__fixture/journal") if e["path"].endswith(f"/{PARAM_NS}/add")], "the parameter saved")[0]
     files = json.loads(added["body"]["data"])
-    assert len(files) == 1 and files[0].endswith("_kept.txt") and files[0].startswith("http"), files
+    check(len(files) == 1 and files[0].endswith("_kept.txt") and files[0].startswith("http"), files)
     print("ok: no dialog scrolls sideways, no early message; a refused upload's tile goes by its corner mark")

@@ -7,7 +7,7 @@
 # language change reloads without such an error.
 import os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell, click
+from zshell import Shell, click, check
 from console_session import fixture_server, config_text, has, click_element, click_middle, import_config, sign_in, js
 from console_look import until, icons_on_their_rows, covered, page_errors, frames
 
@@ -37,7 +37,7 @@ with fixture_server() as fx, Shell() as sh:
     message = "return [...document.querySelectorAll('.el-message')].map((m) => m.textContent).join()"
     until(lambda: "系统配置加载失败" in js(sh, "login", message), "the start-up message")
     until(lambda: js(sh, "login", message) == "", "the start-up message gone", timeout=30)
-    assert page_errors(sh, containing=LOOP) == [], page_errors(sh)
+    check(page_errors(sh, containing=LOOP) == [], page_errors(sh))
 
     system = {"systemId": 1, "label": "本地", "value": fx.url, "type": "prod"}
     import_config(sh, "login", config_text([system]))
@@ -87,5 +87,5 @@ with fixture_server() as fx, Shell() as sh:
           js(sh, "main", "return document.querySelector('.app-slider input').placeholder") == "Search keyword",
           "the console in English")
     frames(sh, "main")
-    assert page_errors(sh, containing=LOOP) == [], page_errors(sh)
+    check(page_errors(sh, containing=LOOP) == [], page_errors(sh))
     print("ok: icons on their rows after sign-in, reload and folding; drawer below the title bar; no resize loop")

@@ -5,7 +5,7 @@
 # the table's pager stays inside the page; measuring again reports no resize-observer loop. A minimal window manager runs so that maximise has something to act on.
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, check
 from console_session import (window_manager, fixture_server, config_text, has, click_element, click_middle, import_config,
                              sign_in, js)
 from console_look import until, page_errors
@@ -114,5 +114,5 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     press(sh, ".app-topbar__fold")
     until(lambda: abs(table_width(sh) - narrow) < 1, "the table narrow again with the menu unfolded")
     whole_texts(sh, "every box whole with the menu unfolded")
-    assert page_errors(sh, containing="ResizeObserver") == [], page_errors(sh)
+    check(page_errors(sh, containing="ResizeObserver") == [], page_errors(sh))
     print("ok: every text box whole after maximise, restore, fold and unfold; the pager inside the page")

@@ -5,7 +5,7 @@
 # engine into the console page, as another reader of the field would see it: none of it runs.
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell, xdotool
+from zshell import Shell, xdotool, check
 from console_session import until, fixture_server, has, click_element, js, scroll_to, sign_in_to_main
 
 REPO = os.environ["ZORVIK_REPO_DIR"]
@@ -48,8 +48,8 @@ with fixture_server() as fx, Shell() as sh:
         updates = [e for e in fx.get("/__fixture/journal") if e["path"].endswith("/admin/base/sys/param/update")]
         return updates[-1]["body"]["data"] if updates else None
     html = until(sent, "the saved parameter sent", timeout=60)
-    assert TARGET + "x" in html, f"the typed letter was not sent: {html}"
-    assert js(sh, "main", "return window.__ran") == [], "script ran in the editor"
+    check(TARGET + "x" in html, f"the typed letter was not sent: {html}")
+    check(js(sh, "main", "return window.__ran") == [], "script ran in the editor")
 
     # Drawn by the shell's engine as any page of the console would draw the field.
     ran = js(sh, "main", f"""window.__ran = [];
@@ -61,5 +61,5 @@ with fixture_server() as fx, Shell() as sh:
       await new Promise(r => setTimeout(r, 0));
       shown.remove();
       return window.__ran""", timeout=60)
-    assert ran == [], f"what was sent runs when drawn: {ran}: {html}"
+    check(ran == [], f"what was sent runs when drawn: {ran}: {html}")
     print("ok: rich text typed into and saved in the shell's editor sends nothing that runs")

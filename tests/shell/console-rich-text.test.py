@@ -4,7 +4,7 @@
 # whole attack table; the editor shows every vector's text, and none of the handlers runs.
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, check
 from console_session import until, fixture_server, has, click_element, js, sign_in_to_main
 
 REPO = os.environ["ZORVIK_REPO_DIR"]
@@ -36,14 +36,14 @@ with fixture_server() as fx, Shell() as sh:
     # Script that runs while the text is parsed may break the editor before it shows anything.
     until(lambda: ran() or js(sh, "main", f"""const img = document.querySelector({json.dumps(EDITOR + ' img')});
       return !!img && img.complete && img.naturalWidth > 0"""), "the stored text shown", timeout=60)
-    assert ran() == [], f"script ran: {ran()}"
+    check(ran() == [], f"script ran: {ran()}")
     text = js(sh, "main", f"return document.querySelector({json.dumps(EDITOR)}).innerText")
     missing = [v["name"] for v in VECTORS if v["keeps"] not in text]
-    assert not missing, f"text of these vectors is missing: {missing}"
+    check(not missing, f"text of these vectors is missing: {missing}")
     html = js(sh, "main", f"return document.querySelector({json.dumps(EDITOR)}).innerHTML")
     for mark in (" onerror=", " onload=", " ontoggle=", "javascript:", "srcdoc", "<svg", "<math", "<form", "<style"):
-        assert mark not in html.lower(), f"the editor holds live markup: {mark}"
+        check(mark not in html.lower(), f"the editor holds live markup: {mark}")
     # Handlers of pictures and frames answer with the page's next tasks: the page has run some.
     until(lambda: js(sh, "main", "await new Promise(r => setTimeout(r, 200)); return true"), "the page running on")
-    assert ran() == [], f"script ran: {ran()}"
+    check(ran() == [], f"script ran: {ran()}")
     print("ok: stored rich text carrying script opens in the shell's editor with its text and without running")

@@ -5,7 +5,7 @@
 # yyyy-mm-dd, and "提交" adds the row through the fixture server. The buttons get real clicks.
 import base64, json, os, subprocess, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, check
 from console_session import (until, window_manager, fixture_server, has, click_element, js,
                              sign_in_to_main)
 
@@ -39,7 +39,7 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     sh.wait(since=n, type="load", label="main", phase="finished", timeout=60)
     until(lambda: has(sh, "main", ".demo-excel .cl-import-btn"), "the import button", timeout=60)
     origin = js(sh, "main", "return location.origin")
-    assert not origin.startswith("http"), f"the page is not the shell's own: {origin}"
+    check(not origin.startswith("http"), f"the page is not the shell's own: {origin}")
 
     # Every worker the page starts is counted, and every answer it gives.
     js(sh, "main", """window.__workers = { made: [], answers: 0 };
@@ -63,16 +63,16 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
       return true""")
     rows = until(lambda: js(sh, "main", """return [...document.querySelectorAll('.cl-import-btn__dialog .el-table__body-wrapper tr.el-table__row')]
       .map(tr => [...tr.querySelectorAll('td .cell')].map(c => c.textContent.trim()))""") or None, "the import table", timeout=60)
-    assert rows == [["", "1", "键盘", "199", "10", "启用", "2024-03-05", "删除"]], rows
+    check(rows == [["", "1", "键盘", "199", "10", "启用", "2024-03-05", "删除"]], rows)
 
     workers = js(sh, "main", "return window.__workers")
-    assert workers["made"] and all(".js" in url and not url.startswith("http") for url in workers["made"]), workers
-    assert workers["answers"] >= 1, f"the worker never answered: {workers}"
+    check(workers["made"] and all(".js" in url and not url.startswith("http") for url in workers["made"]), workers)
+    check(workers["answers"] >= 1, f"the worker never answered: {workers}")
     warnings = [line for line in sh.lines()[mark:] if "worker did not start" in line]
-    assert not warnings, warnings
+    check(not warnings, warnings)
 
     click_element(sh, "main", ".cl-import-btn__dialog .el-dialog__footer button", "提交")
     add = until(lambda: journal(fx, "admin/demo/goods/add"), "the imported row added")[0]
-    assert add["body"] == {"title": "键盘", "price": 199, "stock": 10, "status": 1}, add["body"]
+    check(add["body"] == {"title": "键盘", "price": 199, "stock": 10, "status": 1}, add["body"])
     until(lambda: not has(sh, "main", ".cl-import-btn__dialog .el-table"), "the dialog closed")
     print("ok: the import's worker loads from the shell's scheme and answers; a dropped workbook imports")

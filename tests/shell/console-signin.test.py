@@ -6,14 +6,14 @@
 # true in app_data.json. Signing out there ends with only "login" open and no "is_login".
 import os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, check
 from console_session import (until, fixture_server, config_text, login_flag, has, click_element,
                              import_config, sign_in, sign_out, js)
 
 with fixture_server() as fx, Shell() as sh:
     sh.wait(type="window-mapped", label="login", timeout=60)
     sh.wait(type="load", label="login", phase="finished", timeout=60)
-    assert sh.cmd("windows") == ["login"], sh.cmd("windows")
+    check(sh.cmd("windows") == ["login"], sh.cmd("windows"))
 
     # First start: the dialog is open at once; a text of another pass phrase is refused and kept.
     until(lambda: has(sh, "login", ".el-dialog__title", "系统配置"), "the import dialog at first start")
@@ -21,14 +21,14 @@ with fixture_server() as fx, Shell() as sh:
     import_config(sh, "login", wrong, reloads=False)
     until(lambda: has(sh, "login", ".el-message-box", "系统配置错误"), '"系统配置错误"')
     click_element(sh, "login", ".el-message-box .el-button--primary")
-    assert js(sh, "login", "return document.querySelector('.el-dialog textarea').value") == wrong
+    check(js(sh, "login", "return document.querySelector('.el-dialog textarea').value") == wrong, 'js(sh, "login", "return document.querySelector(\'.el-dialog textarea\').value") == wrong')
 
     # The right text: the page reloads with the system chosen and a captcha from the server.
     systems = [{"systemId": 7, "label": "本地测试", "value": fx.url, "type": "prod"},
                {"systemId": 8, "label": "隐藏", "value": "http://127.0.0.1:9", "type": "test"}]
     import_config(sh, "login", config_text(systems))
     until(lambda: has(sh, "login", ".login-page__select", "本地测试"), "the imported system chosen")
-    assert has(sh, "login", ".app-bar__left", "平台: 本地测试"), "title bar without the system"
+    check(has(sh, "login", ".app-bar__left", "平台: 本地测试"), "title bar without the system")
 
     # Wrong password: the server's message, a new captcha, the typed captcha emptied, no token.
     first = sign_in(sh, "login", fx, "admin", "nope")
@@ -36,8 +36,8 @@ with fixture_server() as fx, Shell() as sh:
     click_element(sh, "login", ".el-message-box .el-button--primary")
     until(lambda: js(sh, "login", "return document.querySelector('input[placeholder=\"验证码\"]').value") == "",
           "the captcha text emptied")
-    assert js(sh, "login", "return localStorage.getItem('token')") is None, "token kept after a refusal"
-    assert sh.cmd("windows") == ["login"] and login_flag(sh) == "absent"
+    check(js(sh, "login", "return localStorage.getItem('token')") is None, "token kept after a refusal")
+    check(sh.cmd("windows") == ["login"] and login_flag(sh) == "absent", 'sh.cmd("windows") == ["login"] and login_flag(sh) == "absent"')
 
     # Right password: "main" takes over with the server's menus; "login" is closed; the flag is set.
     sign_in(sh, "login", fx, "admin", "123456", except_ids=[first])
@@ -46,7 +46,7 @@ with fixture_server() as fx, Shell() as sh:
     until(lambda: login_flag(sh) is True, "is_login true in app_data.json")
     sh.wait(type="load", label="main", phase="finished", timeout=60)
     until(lambda: has(sh, "main", ".b-menu", "系统管理"), "the server's menus in main")
-    assert has(sh, "main", ".app-bar__left", "平台: 本地测试")
+    check(has(sh, "main", ".app-bar__left", "平台: 本地测试"), 'has(sh, "main", ".app-bar__left", "平台: 本地测试")')
 
     # Sign-out: the server is told, only "login" remains, the flag is gone, the name is kept.
     n = sh.mark()
@@ -54,8 +54,7 @@ with fixture_server() as fx, Shell() as sh:
     sh.wait(since=n, type="window-mapped", label="login", timeout=60)
     until(lambda: sh.cmd("windows") == ["login"], "only the window login")
     until(lambda: login_flag(sh) == "absent", "is_login gone from app_data.json")
-    assert any(e["path"].endswith("/admin/base/comm/logout") for e in fx.get("/__fixture/journal")), \
-        "logout not sent"
+    check(any(e["path"].endswith("/admin/base/comm/logout") for e in fx.get("/__fixture/journal")), "logout not sent")
     sh.wait(since=n, type="load", label="login", phase="finished", timeout=60)
     until(lambda: js(sh, "login", "const u = document.querySelector('input[placeholder=\"请输入用户名\"]');"
                                   "return u && u.value") == "admin", "the user name pre-filled")

@@ -8,7 +8,7 @@
 # buttons are reached by scrolling the dialog with the wheel.
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, check
 from console_session import (until, window_manager, fixture_server, config_text, has, click_element, scroll_to,
                              import_config, sign_in, js)
 
@@ -44,13 +44,13 @@ def press(sh, selector, text=""):
 def mark(sh, name, find):
     """Names the element that the expression `find` yields (data-probe="name"), for a click on it;
     `item(label)` is the top dialog's form item with that label."""
-    assert js(sh, "main", f"""const dialogs = [...document.querySelectorAll('.el-dialog')].filter(d => d.getClientRects().length);
+    check(js(sh, "main", f"""const dialogs = [...document.querySelectorAll('.el-dialog')].filter(d => d.getClientRects().length);
       const item = (label) => [...dialogs.at(-1).querySelectorAll('.el-form-item')]
         .find(e => e.querySelector(':scope > .el-form-item__label')?.textContent.trim() === label);
       const el = {find};
       if (!el) return false;
       document.querySelectorAll('[data-probe="{name}"]').forEach(e => e.removeAttribute('data-probe'));
-      el.setAttribute('data-probe', '{name}'); return true"""), f"nothing for {name}: {find}"
+      el.setAttribute('data-probe', '{name}'); return true"""), f"nothing for {name}: {find}")
     return f'[data-probe="{name}"]'
 
 
@@ -122,7 +122,7 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     until(lambda: not has(sh, "main", ".el-select-dropdown__item", "运营"), "the role list closed")
     save(sh)
     add = until(lambda: requests(fx, "/admin/base/sys/user/add"), "the user saved")[0]["body"]
-    assert (add["username"], add["departmentId"], add["roleIdList"], add["password"]) == ("shelluser", 3, [2], "secret12"), add
+    check((add["username"], add["departmentId"], add["roleIdList"], add["password"]) == ("shelluser", 3, [2], "secret12"), add)
     until(lambda: has(sh, "main", ".cl-crud .el-table__row", "shelluser"), "the new user in the table")
 
     click_element(sh, "main", mark(sh, "edit", """[...[...document.querySelectorAll('.cl-crud .el-table__row')]
@@ -132,8 +132,8 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     fill(sh, {"备注": "壳内编辑"})
     save(sh)
     update = until(lambda: requests(fx, "/admin/base/sys/user/update"), "the user updated")[0]["body"]
-    assert update["remark"] == "壳内编辑" and update["departmentId"] == 3 and "password" not in update, update
-    assert update["roleIdList"] == [2], update
+    check(update["remark"] == "壳内编辑" and update["departmentId"] == 3 and "password" not in update, update)
+    check(update["roleIdList"] == [2], update)
 
     # Roles: function rights of the directory 权限管理, data rights of 研发部 alone.
     side_menu(sh, "/sys/role", "系统管理", "权限管理", "角色列表")
@@ -149,10 +149,10 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     tree_check(sh, "数据权限", "研发部")
     save(sh)
     role = until(lambda: requests(fx, "/admin/base/sys/role/add"), "the role saved")[0]["body"]
-    assert (role["name"], role["label"]) == ("壳内角色", "shell-role"), role
+    check((role["name"], role["label"]) == ("壳内角色", "shell-role"), role)
     # 权限管理 with all below it (user page included), then its half-checked parent 系统管理.
-    assert role["menuIdList"] == [2, 3, 4, 5, 6, 7, 8, 9, 15, 1], role["menuIdList"]
-    assert role["departmentIdList"] == [2], role
+    check(role["menuIdList"] == [2, 3, 4, 5, 6, 7, 8, 9, 15, 1], role["menuIdList"])
+    check(role["departmentIdList"] == [2], role)
     until(lambda: has(sh, "main", ".cl-crud .el-table", "壳内角色"), "the new role in the table")
 
     # Menus: a menu under 数据管理 with a view file and an icon, then in the side menu. The menu
@@ -172,8 +172,8 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     save(sh)
     menu = until(lambda: requests(fx, "/admin/base/sys/menu/add"), "the menu saved")[0]["body"]
     got = {k: menu.get(k) for k in ("type", "name", "parentId", "router", "viewPath", "icon")}
-    assert got == {"type": 1, "name": "壳内菜单", "parentId": 10, "router": "/shell/bin",
-                   "viewPath": "modules/recycle/views/data.vue", "icon": "icon-delete"}, menu
+    check(got == {"type": 1, "name": "壳内菜单", "parentId": 10, "router": "/shell/bin",
+                   "viewPath": "modules/recycle/views/data.vue", "icon": "icon-delete"}, menu)
     until(lambda: len(requests(fx, "/admin/base/comm/permmenu")) > before, "the user's menus fetched again")
     side_menu(sh, "/shell/bin", "系统管理", "数据管理", "壳内菜单")
     print("ok: users, roles and menus in main: a user added and edited, a role with function and data rights, "

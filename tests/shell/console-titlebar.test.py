@@ -6,7 +6,7 @@
 # A minimal window manager runs so that minimise and maximise have something to act on.
 import json, os, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, check
 from console_session import (until, window_manager, fixture_server, config_text, login_flag, has,
                              click_element, import_config, sign_in, js)
 
@@ -23,11 +23,10 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
 
     # "login": only the close icon; it hides the window, which the shell keeps.
     until(lambda: has(sh, "login", ".app-bar__close"), "the title bar of login")
-    assert not has(sh, "login", ".app-bar__min") and not has(sh, "login", ".app-bar__max"), \
-        "minimise or maximise shown in login"
+    check(not has(sh, "login", ".app-bar__min") and not has(sh, "login", ".app-bar__max"), "minimise or maximise shown in login")
     click_element(sh, "login", ".app-bar__close")
     until(lambda: sh.cmd("geometry", window="login")["visible"] is False, "login hidden by its close icon")
-    assert sh.cmd("windows") == ["login"], sh.cmd("windows")
+    check(sh.cmd("windows") == ["login"], sh.cmd("windows"))
     js(sh, "login", "await window.__ZORVIK__.invoke('plugin:window|show', { label: 'login' }); return true")
     until(lambda: sh.cmd("geometry", window="login")["visible"] is True, "login shown again")
 
@@ -40,9 +39,9 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     until(lambda: login_flag(sh) is True, "is_login true in app_data.json")
     sh.wait(type="load", label="main", phase="finished", timeout=60)
     until(lambda: has(sh, "main", ".app-bar__max"), "the title bar of main")
-    assert has(sh, "main", ".app-bar__left", "平台: 本地"), "system label missing from the title bar"
+    check(has(sh, "main", ".app-bar__left", "平台: 本地"), "system label missing from the title bar")
     before = sh.cmd("geometry", window="main")
-    assert (before["width"], before["height"]) == (1000, 800), before
+    check((before["width"], before["height"]) == (1000, 800), before)
 
     # Maximise fills the 1280x800 screen; a second click restores the size.
     click_element(sh, "main", ".app-bar__max")
@@ -63,8 +62,8 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     # Close hides "main"; the program keeps it.
     click_element(sh, "main", ".app-bar__close")
     until(lambda: sh.cmd("geometry", window="main")["visible"] is False, "main hidden by its close icon")
-    assert sh.cmd("windows") == ["main"], sh.cmd("windows")
-    assert login_flag(sh) is True, "hiding main changed the login flag"
+    check(sh.cmd("windows") == ["main"], sh.cmd("windows"))
+    check(login_flag(sh) is True, "hiding main changed the login flag")
     js(sh, "main", "await window.__ZORVIK__.invoke('plugin:window|show', { label: 'main' }); return true")
     until(lambda: sh.cmd("geometry", window="main")["visible"] is True, "main shown again")
 

@@ -7,7 +7,7 @@
 # can be maximised (the picker's dialog is wider than the window's first size).
 import json, os, sys, urllib.request
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, check
 from console_session import (until, window_manager, fixture_server, has, click_element, js,
                              sign_in_to_main)
 
@@ -45,7 +45,7 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
     until(lambda: has(sh, "main", ".cl-view-group__item", "文档"), "the categories", timeout=60)
     until(lambda: pictures_loaded(sh, ".cl-upload-space-inner"), "the stored pictures shown")
     origin = js(sh, "main", "return location.origin")
-    assert not origin.startswith("http"), f"the page is not the shell's own: {origin}"
+    check(not origin.startswith("http"), f"the page is not the shell's own: {origin}")
 
     # Into the empty category "文档", a dropped picture.
     click_element(sh, "main", ".cl-view-group__item", "文档")
@@ -60,14 +60,14 @@ with window_manager(), fixture_server() as fx, Shell() as sh:
       document.querySelector('.cl-upload-space-inner__body').dispatchEvent(new DragEvent('drop', {{ dataTransfer: dt, bubbles: true, cancelable: true }}));
       return true""")
     add = until(lambda: journal(fx, "admin/space/info/add"), "the dropped file added to the space")[0]
-    assert add["body"]["classifyId"] == 2 and add["body"]["name"] == "dropped.png", add["body"]
+    check(add["body"]["classifyId"] == 2 and add["body"]["name"] == "dropped.png", add["body"])
     upload = [e for e in journal(fx, "admin/base/comm/upload") if e["body"].get("_bytes")]
-    assert len(upload) == 1, upload
-    assert upload[0]["origin"] == origin and upload[0]["authorization"], upload[0]
+    check(len(upload) == 1, upload)
+    check(upload[0]["origin"] == origin and upload[0]["authorization"], upload[0])
     with urllib.request.urlopen(add["body"]["url"], timeout=10) as r:
-        assert r.read() == __import__("base64").b64decode(PICTURE), "the store holds other bytes"
+        check(r.read() == __import__("base64").b64decode(PICTURE), "the store holds other bytes")
     percents = js(sh, "main", "return window.__percents")
-    assert percents and percents[0] == "0%", percents
+    check(percents and percents[0] == "0%", percents)
     until(lambda: pictures_loaded(sh, ".cl-upload-space-inner"), "the uploaded picture shown")
 
     # The picker on a form page: open it, pick the second stored picture, choose.

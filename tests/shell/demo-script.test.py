@@ -5,7 +5,7 @@
 import json, os, signal, subprocess, sys, time, urllib.request
 REPO = os.environ["ZORVIK_REPO_DIR"]
 sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
-from zshell import alive, click, until, visible_windows
+from zshell import alive, click, until, visible_windows, check
 from process_tree import Lines, descendants, environ, exe
 
 ZORVIK = os.path.realpath(os.environ["ZORVIK_BIN"])
@@ -47,8 +47,8 @@ def signed_in(demo):
     every process started under the demo by then."""
     pid = until(demo.program, "the program", timeout=120)
     env = environ(pid)
-    assert env["HOME"].startswith("/tmp/zorvik-demo.") and env["HOME"] != os.environ.get("HOME"), env["HOME"]
-    assert env["XDG_DATA_HOME"].startswith(env["HOME"]), env["XDG_DATA_HOME"]
+    check(env["HOME"].startswith("/tmp/zorvik-demo.") and env["HOME"] != os.environ.get("HOME"), env["HOME"])
+    check(env["XDG_DATA_HOME"].startswith(env["HOME"]), env["XDG_DATA_HOME"])
     # The window "main" (1000 x 800) asked the server for the user's menus with a token.
     until(lambda: any(e["path"].endswith("/admin/base/comm/permmenu") and e["authorization"] for e in demo.journal()),
           "the menus of the signed-in user", timeout=120)
@@ -59,9 +59,9 @@ def signed_in(demo):
 
 def all_gone(demo, started, folder):
     left = {p: n for p, n in started.items() if alive(p)}
-    assert not left, f"still running after the demo ended: {left}"
-    assert not os.path.exists(folder), f"{folder} left behind"
-    assert "node" in started.values(), f"no server among {started}"
+    check(not left, f"still running after the demo ended: {left}")
+    check(not os.path.exists(folder), f"{folder} left behind")
+    check("node" in started.values(), f"no server among {started}")
 
 
 # Ctrl-C in the terminal: SIGINT to the demo's process group.
@@ -69,7 +69,7 @@ demo = Demo()
 try:
     pid, folder, started = signed_in(demo)
     os.killpg(demo.proc.pid, signal.SIGINT)
-    assert demo.finish() == 130
+    check(demo.finish() == 130, 'demo.finish() == 130')
     until(lambda: not any(alive(p) for p in started), "the demo's processes to end", timeout=30)
     all_gone(demo, started, folder)
 finally:
@@ -98,7 +98,7 @@ try:
 
     m = until(right_click_opens_menu, "the tray menu", timeout=60, step=0)
     click(m["x"] + m["width"] // 2, m["y"] + m["height"] // 2, 1)
-    assert demo.finish() == 0, demo.out.text()
+    check(demo.finish() == 0, demo.out.text())
     until(lambda: not any(alive(p) for p in started), "the demo's processes to end", timeout=30)
     all_gone(demo, started, folder)
 finally:

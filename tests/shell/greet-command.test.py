@@ -2,7 +2,7 @@
 # `greet` from a real page, through the channel, with its replies and argument errors.
 import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from zshell import Shell, alive
+from zshell import Shell, alive, check
 
 with Shell() as sh:
     sh.start_login()
@@ -30,6 +30,6 @@ with Shell() as sh:
         {"err": "Command greet  not found"},
         {"err": "Command hello not found"},
     ]
-    assert got == want, got
-    assert alive(sh.pid), "the shell died"
+    check(got == want, got)
+    check(alive(sh.pid), "the shell died")
 print("ok")

@@ -6,7 +6,7 @@
 # refusal, nothing lands outside the application's data folder, and the shell answers afterwards.
 import json, os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from zshell import Shell, until
+from zshell import Shell, until, check
 
 OUTCOME = """const z = window.__ZORVIK__;
   const outcome = (p) => p.then((v) => ({ ok: v }), (e) => ({ err: String(e) }));"""
@@ -17,7 +17,7 @@ def page(sh, body, timeout=300):
 
 
 def alive(sh):
-    assert page(sh, "return await z.invoke('greet', { name: 'still' })") == "Hello, still!"
+    check(page(sh, "return await z.invoke('greet', { name: 'still' })") == "Hello, still!", 'page(sh, "return await z.invoke(\'greet\', { name: \'still\' })") == "Hello, still!"')
 
 
 with Shell() as sh:
@@ -28,7 +28,7 @@ with Shell() as sh:
     got = page(sh, """const name = 'ab'.repeat(8 << 20);
       const r = await outcome(z.invoke('greet', { name }));
       return r.ok ? { len: r.ok.length, same: r.ok === 'Hello, ' + name + '!' } : r""")
-    assert got == {"len": (16 << 20) + 8, "same": True}, got
+    check(got == {"len": (16 << 20) + 8, "same": True}, got)
     alive(sh)
 
     # Deep nesting, raw and through invoke: refused by its depth, never parsed down to the bottom.
@@ -40,7 +40,7 @@ with Shell() as sh:
               await raw('['.repeat(N)),
               await raw('{"cmd":"greet","args":' + '{"a":'.repeat(N) + '1' + '}'.repeat(N) + '}'),
               (await outcome(z.invoke('greet', { name: 'y', d }))).err]""")
-    assert got == ["malformed command message: JSON nested deeper than 512 levels"] * 4, got
+    check(got == ["malformed command message: JSON nested deeper than 512 levels"] * 4, got)
     alive(sh)
 
     # 10,000 calls in flight at once, mixed: answers, unknown commands, refusals, bad arguments.
@@ -54,7 +54,7 @@ with Shell() as sh:
       const all = await Promise.all(runs.map(([call]) => outcome(call())));
       const wrong = all.map((r, i) => [r, runs[i][1]]).filter(([r, want]) => JSON.stringify(r) !== JSON.stringify(want));
       return { n: all.length, wrong: wrong.slice(0, 3) }""")
-    assert got == {"n": 10000, "wrong": []}, got
+    check(got == {"n": 10000, "wrong": []}, got)
     alive(sh)
 
     # Odd texts: exact echo, or (lone surrogates, which JSON cannot carry as text) a clear refusal.
@@ -65,8 +65,8 @@ with Shell() as sh:
       for (const name of ['\\uD800', 'x\\uDC00y', '\\uDBFF\\uDBFF'])
         lone.push(await outcome(z.invoke('greet', { name })));
       return { echo, lone }""")
-    assert got["echo"] == [True] * 5, got
-    assert all("err" in r and r["err"] for r in got["lone"]), got
+    check(got["echo"] == [True] * 5, got)
+    check(all("err" in r and r["err"] for r in got["lone"]), got)
     alive(sh)
 
     # Store names with path characters stay inside the data folder or are refused; keys are only keys.
@@ -87,14 +87,14 @@ with Shell() as sh:
         out.keys.push((await z.invoke('plugin:store|get', { rid, key }))[0]);
       return out""")
     loaded = [(path, r) for path, r in got.items() if path not in ("keys", "long", "sub/inner.json") and "err" not in r]
-    assert not loaded, loaded
-    assert "ok" in got["sub/inner.json"] and "err" in got["long"], got
-    assert got["keys"] == ["../k", "/etc/passwd", "a\u0000b", "\U0001F600", ""], got["keys"]
+    check(not loaded, loaded)
+    check("ok" in got["sub/inner.json"] and "err" in got["long"], got)
+    check(got["keys"] == ["../k", "/etc/passwd", "a\u0000b", "\U0001F600", ""], got["keys"])
     with open(os.path.join(data, "sub/inner.json"), encoding="utf-8") as f:
-        assert json.load(f)["../k"] == "../k"
+        check(json.load(f)["../k"] == "../k", 'json.load(f)["../k"] == "../k"')
     escaped = [p for p in (os.path.join(sh.home, ".local/share/escape.json"), "/tmp/escape.json",
                            os.path.join(sh.dir, "escape.json")) if os.path.exists(p)]
-    assert not escaped, escaped
+    check(not escaped, escaped)
     alive(sh)
 
     # Window labels and sizes a page may send: refused with a reason, or a window that opens.
@@ -108,10 +108,10 @@ with Shell() as sh:
       out.push(['windows', { ok: await z.invoke('plugin:window|get_all_windows') }]);
       return out""")
     results = dict((k, v) for k, v in got)
-    assert "err" in results[""] and "err" in results["login"] and "err" in results["nan"], str(got)[:400]
+    check("err" in results[""] and "err" in results["login"] and "err" in results["nan"], str(got)[:400])
     windows = results["windows"]["ok"]
     created = {label for label, r in got if "ok" in r and label != "windows"}
-    assert "huge" in windows and {l[:12] for l in windows} == created | {"login"}, str(windows)[:400]
+    check("huge" in windows and {l[:12] for l in windows} == created | {"login"}, str(windows)[:400])
     for label in windows:  # every label the shell holds answers a command addressed to it
         if label != "login":
             page(sh, f"return await z.invoke('plugin:window|close', {{ label: {json.dumps(label)} }})")
@@ -128,7 +128,7 @@ with Shell() as sh:
         again = "setTimeout(() => location.reload(), 0);" if i < 39 else ""
         page(sh, f"""const k = +sessionStorage.getItem('reloads') + 1; sessionStorage.setItem('reloads', String(k));
           z.invoke('greet', {{ name: 'r' }}); {again} return k""")
-    assert page(sh, "return [await z.invoke('greet', { name: 'still' }), sessionStorage.getItem('reloads')]") == \
-        ["Hello, still!", "40"]
-    assert not [l for l in sh.lines() if '"web-process-terminated"' in l and '"crashed"' in l]
+    check(page(sh, "return [await z.invoke('greet', { name: 'still' }), sessionStorage.getItem('reloads')]") == \
+        ["Hello, still!", "40"], 'page(sh, "return [await z.invoke(\'greet\', { name: \'still\' }), sessionStorage.getItem(\'reloads\')]") == \\ ["Hello, still!", "40"]')
+    check(not [l for l in sh.lines() if '"web-process-terminated"' in l and '"crashed"' in l], 'not [l for l in sh.lines() if \'"web-process-terminated"\' in l and \'"crashed"\' in l]')
     print("ok: huge, flooded and odd calls, store names, window labels and a reload loop leave the shell answering")

@@ -5,7 +5,7 @@
 # away from the shell's own pages.
 import http.server, os, sys, threading
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell, click
+from zshell import Shell, click, check
 
 # A page of another origin that tries the shell's message handler directly, with and without a
 # made-up token, and reports what it got.
@@ -79,7 +79,7 @@ try:
             await window.__ZORVIK__.invoke('plugin:event|listen', {event: 'early-to', target: {kind: 'Any'}, handler: id});
             for (let i = 0; i < 100 && got.length < 3; i++) await new Promise((r) => setTimeout(r, 20));
             return got.map((m) => [m.event, m.payload]);""")
-        assert got == [["early", {"n": 1}], ["early", {"n": 2}], ["early-to", "only here"]], got
+        check(got == [["early", {"n": 1}], ["early", {"n": 2}], ["early-to", "only here"]], got)
 
         # Answers and error texts.
         results = sh.eval(label, INVOKE + """
@@ -122,10 +122,10 @@ try:
             "nulOwn": {"err": "Command gr\x00eet not found"},
         }
         for key, want in expected.items():
-            assert results[key] == want, (key, results[key])
-        assert "err" in results["unknownPlugin"], results["unknownPlugin"]
-        assert "Event name" in results["badName"]["err"], results["badName"]
-        assert "circular" in results["circular"]["err"].lower() or "cyclic" in results["circular"]["err"].lower(), results["circular"]
+            check(results[key] == want, (key, results[key]))
+        check("err" in results["unknownPlugin"], results["unknownPlugin"])
+        check("Event name" in results["badName"]["err"], results["badName"])
+        check("circular" in results["circular"]["err"].lower() or "cyclic" in results["circular"]["err"].lower(), results["circular"])
 
         # A frame from another origin inside the shell's page can call nothing.
         frame = sh.eval(label, INVOKE + f"""
@@ -145,19 +145,19 @@ try:
             f.remove();
             return {{out, leaked}};""")
         out = frame["out"]
-        assert out["bridge"] == "undefined", out
+        check(out["bridge"] == "undefined", out)
         if out.get("handler") != "absent":
-            assert refused(out["greet"], "greet") and refused(out["emit"], "plugin:event|emit") \
-                and refused(out["token"], "plugin:event|emit"), out
-        assert frame["leaked"] == ["mark"], frame
+            check(refused(out["greet"], "greet") and refused(out["emit"], "plugin:event|emit") \
+                and refused(out["token"], "plugin:event|emit"), out)
+        check(frame["leaked"] == ["mark"], frame)
 
         # The page may not send the window to another site: the shell refuses the navigation.
         sh.cmd("emit", event="stale", payload="for the page that is about to go")
         n = sh.mark()
         sh.eval(label, f"setTimeout(() => {{ location.href = {elsewhere!r}; }}, 0); return null;")
         refusal = sh.wait(since=n, type="navigation-refused", label=label, timeout=30)
-        assert refusal["uri"] == elsewhere, refusal
-        assert sh.eval(label, "return location.protocol") == "zorvik:", "the window left its page"
+        check(refusal["uri"] == elsewhere, refusal)
+        check(sh.eval(label, "return location.protocol") == "zorvik:", "the window left its page")
 
         # Nor may a framed page of another site, after a click inside it.
         mapped = sh.wait(type="window-mapped", label=label, timeout=30)
@@ -174,21 +174,21 @@ try:
         n = sh.mark()
         click(mapped["x"] + int(rect["x"]) + 50, mapped["y"] + int(rect["y"]) + 50)
         refusal = sh.wait(since=n, type="navigation-refused", label=label, timeout=30)
-        assert refusal["uri"] == origin + "/fake-sign-in.html", refusal
-        assert sh.eval(label, "document.getElementById('framed').remove(); return location.protocol") == "zorvik:"
+        check(refusal["uri"] == origin + "/fake-sign-in.html", refusal)
+        check(sh.eval(label, "document.getElementById('framed').remove(); return location.protocol") == "zorvik:", 'sh.eval(label, "document.getElementById(\'framed\').remove(); return location.protocol") == "zorvik:"')
 
         # A window the application opens on another site: that page can call nothing.
         n = sh.mark()
         opened = sh.eval(label, INVOKE + f"return await call('plugin:webview|create_webview_window', {{options: {{label: 'elsewhere', url: {elsewhere!r}}}}});")
-        assert opened == {"ok": None}, opened
+        check(opened == {"ok": None}, opened)
         report = sh.wait(since=n, type="console", label="elsewhere", timeout=30)
-        assert report["text"].startswith("ATTACK "), report
+        check(report["text"].startswith("ATTACK "), report)
         import json
         out = json.loads(report["text"][len("ATTACK "):])
-        assert out["bridge"] == "undefined", out
+        check(out["bridge"] == "undefined", out)
         if out.get("handler") != "absent":
-            assert refused(out["greet"], "greet") and refused(out["emit"], "plugin:event|emit") \
-                and refused(out["token"], "plugin:event|emit"), out
+            check(refused(out["greet"], "greet") and refused(out["emit"], "plugin:event|emit") \
+                and refused(out["token"], "plugin:event|emit"), out)
         sh.eval(label, "await window.__ZORVIK__.invoke('plugin:window|close', {label: 'elsewhere'}); return null;")
 
         # Back on the shell's own page, the channel answers again.
@@ -196,7 +196,7 @@ try:
         sh.eval(label, "setTimeout(() => { location.href = 'zorvik://localhost/'; }, 0); return null;")
         sh.wait(since=n, type="load", label=label, phase="finished", timeout=30)
         again = sh.eval(label, INVOKE + "return await call('plugin:event|emit', {event: 'fine'});")
-        assert again == {"ok": None}, again
+        check(again == {"ok": None}, again)
         # The new document starts with an empty queue: what waited for the old one is gone.
         got = sh.eval(label, """
             const got = [];
@@ -206,8 +206,8 @@ try:
             await window.__ZORVIK__.invoke('plugin:event|emit', {event: 'mark'});
             for (let i = 0; i < 100 && !got.includes('mark'); i++) await new Promise((r) => setTimeout(r, 20));
             return got;""")
-        assert got == ["mark"], got
-        assert sh.stop() == 0
+        check(got == ["mark"], got)
+        check(sh.stop() == 0, 'sh.stop() == 0')
 finally:
     server.shutdown()
 print("ok")

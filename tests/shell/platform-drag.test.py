@@ -3,7 +3,7 @@
 # pointer; the same gesture elsewhere on the page, or under data-zorvik-no-drag, does not.
 import os, sys
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell, xdotool
+from zshell import Shell, xdotool, check
 
 SETUP = """
 document.querySelectorAll('[data-test-drag]').forEach((e) => e.remove());
@@ -45,12 +45,12 @@ with Shell() as sh:
     start = sh.cmd("geometry", window=label)
 
     moved = gesture(sh, label, start["x"] + 40, start["y"] + 40, "bar")
-    assert (moved["x"] - start["x"], moved["y"] - start["y"]) == (100, 80), (start, moved)
+    check((moved["x"] - start["x"], moved["y"] - start["y"]) == (100, 80), (start, moved))
 
     still = gesture(sh, label, moved["x"] + 40, moved["y"] + 200, "rest")
-    assert (still["x"], still["y"]) == (moved["x"], moved["y"]), (moved, still)
+    check((still["x"], still["y"]) == (moved["x"], moved["y"]), (moved, still))
 
     still = gesture(sh, label, moved["x"] + moved["width"] - 30, moved["y"] + 30, "button")
-    assert (still["x"], still["y"]) == (moved["x"], moved["y"]), (moved, still)
-    assert sh.stop() == 0
+    check((still["x"], still["y"]) == (moved["x"], moved["y"]), (moved, still))
+    check(sh.stop() == 0, 'sh.stop() == 0')
 print("ok")

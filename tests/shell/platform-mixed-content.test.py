@@ -5,7 +5,7 @@
 # namespace only) and removes at the end.
 import os, subprocess, sys
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell, ShellError, stop_process, add_netns, ip
+from zshell import Shell, ShellError, stop_process, add_netns, ip, check
 
 NS = f"zorvik-mc-{os.getpid()}"
 CLIENT, SERVER, PORT = "10.213.7.1", "10.213.7.2", 8080
@@ -59,10 +59,10 @@ try:
               x.send();
             }});
             return {{origin: location.origin, viaFetch, viaXhr}};""", timeout=30)
-        assert got["origin"] == "zorvik://localhost", got
-        assert got["viaFetch"] == {"code": 1000, "data": {"path": "/zorvik/admin/base/comm/person"}, "message": "ok"}, got
-        assert got["viaXhr"] == {"code": 1000, "data": {"path": "/zorvik/admin/base/comm/person?xhr=1"}, "message": "ok"}, got
-        assert sh.stop() == 0
+        check(got["origin"] == "zorvik://localhost", got)
+        check(got["viaFetch"] == {"code": 1000, "data": {"path": "/zorvik/admin/base/comm/person"}, "message": "ok"}, got)
+        check(got["viaXhr"] == {"code": 1000, "data": {"path": "/zorvik/admin/base/comm/person?xhr=1"}, "message": "ok"}, got)
+        check(sh.stop() == 0, 'sh.stop() == 0')
 finally:
     # `ip netns exec` runs the server in place of itself: its PID is the server's.
     stop_process(server)

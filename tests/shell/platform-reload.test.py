@@ -3,7 +3,7 @@
 # a page that answers: many times over, by reload and by navigation to another route.
 import os, sys
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, check
 
 ROUNDS = int(os.environ.get("ZORVIK_RELOAD_ROUNDS", "16"))
 
@@ -36,6 +36,6 @@ with Shell() as sh:
         got = sh.eval(label, """
             await window.__ZORVIK__.invoke('plugin:event|emit', {event: 'alive'});
             return window.__zorvikRound === undefined;""", timeout=15)
-        assert got is True, f"round {i}: the old document is still there"
-    assert sh.stop() == 0
+        check(got is True, f"round {i}: the old document is still there")
+    check(sh.stop() == 0, 'sh.stop() == 0')
 print("ok")

@@ -4,7 +4,7 @@
 # through the channel.
 import os, sys, time
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell, png_colours
+from zshell import Shell, png_colours, check
 
 with Shell() as sh:
     created = sh.wait(type="window-created", timeout=30)
@@ -14,9 +14,9 @@ with Shell() as sh:
     sh.wait(type="ready", timeout=30)
 
     # Centred on the 1280x800 screen.
-    assert mapped["width"] > 0 and mapped["height"] > 0, mapped
-    assert abs(mapped["x"] - (1280 - mapped["width"]) // 2) <= 1, mapped
-    assert abs(mapped["y"] - (800 - mapped["height"]) // 2) <= 1, mapped
+    check(mapped["width"] > 0 and mapped["height"] > 0, mapped)
+    check(abs(mapped["x"] - (1280 - mapped["width"]) // 2) <= 1, mapped)
+    check(abs(mapped["y"] - (800 - mapped["height"]) // 2) <= 1, mapped)
 
     page = sh.eval(label, """
         const r = await fetch('/index.html');
@@ -28,13 +28,13 @@ with Shell() as sh:
           osObject: typeof window.__ZORVIK_OS__,
           frozen: Object.isFrozen(window.__ZORVIK__),
         };""")
-    assert page["protocol"] == "zorvik:", page
-    assert page["module"] and "/static/js/" in page["module"], page
-    assert page["type"] == "text/html", page
+    check(page["protocol"] == "zorvik:", page)
+    check(page["module"] and "/static/js/" in page["module"], page)
+    check(page["type"] == "text/html", page)
     # The bridge comes first and is frozen; the services' page scripts follow it (the os service's object).
-    assert page["frozen"] is True and page["osObject"] == "object", page
-    assert page["metadata"] == {"currentWindow": {"label": label},
-                                "currentWebview": {"windowLabel": label, "label": label}}, page
+    check(page["frozen"] is True and page["osObject"] == "object", page)
+    check(page["metadata"] == {"currentWindow": {"label": label},
+                                "currentWebview": {"windowLabel": label, "label": label}}, page)
 
     # A call from the page through the channel, answered by the shell.
     answer = sh.eval(label, """
@@ -45,7 +45,7 @@ with Shell() as sh:
         await window.__ZORVIK__.invoke('plugin:event|emit', {event: 'page-check', payload: {n: 1}});
         for (let i = 0; i < 100 && got.length === 0; i++) await new Promise((r) => setTimeout(r, 20));
         return {eventId, got};""")
-    assert answer["got"] == [{"event": "page-check", "id": answer["eventId"], "payload": {"n": 1}}], answer
+    check(answer["got"] == [{"event": "page-check", "id": answer["eventId"], "payload": {"n": 1}}], answer)
 
     # The page paints a little after its load event: look again until it shows, within a deadline.
     shot = os.path.join(sh.dir, "window.png")
@@ -55,8 +55,8 @@ with Shell() as sh:
         colours = png_colours(shot)
         if colours > 8:
             break
-        assert time.monotonic() < deadline, f"the window stayed blank ({colours} colours)"
+        check(time.monotonic() < deadline, f"the window stayed blank ({colours} colours)")
         time.sleep(0.2)
 
-    assert sh.stop() == 0
+    check(sh.stop() == 0, 'sh.stop() == 0')
 print("ok")

@@ -2,6 +2,8 @@
 # Debian's WebKitWebDriver drives the test shell: a session starts it, scripts run in its window's
 # page (including a shell call through the channel), a screenshot comes back, the session ends.
 import json, os, signal, socket, subprocess, sys, tempfile, time, urllib.error, urllib.request, shutil
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from zshell import check
 
 binary = os.environ["ZORVIK_TEST_BIN"]
 sock = socket.socket()
@@ -39,29 +41,29 @@ try:
             call("GET", "/status", timeout=2)
             break
         except (OSError, AssertionError):
-            assert time.monotonic() < deadline, "the driver did not start"
+            check(time.monotonic() < deadline, "the driver did not start")
             time.sleep(0.1)
     session = call("POST", "/session", {"capabilities": {"alwaysMatch": {
         "webkitgtk:browserOptions": {"binary": binary, "args": ["--automation"]}}}})
     shells = children(driver.pid)
     sid = session["sessionId"]
-    assert session["capabilities"]["browserName"] == "zorvik-test-shell", session
-    assert call("GET", f"/session/{sid}/url").startswith("zorvik://localhost/")
+    check(session["capabilities"]["browserName"] == "zorvik-test-shell", session)
+    check(call("GET", f"/session/{sid}/url").startswith("zorvik://localhost/"), 'call("GET", f"/session/{sid}/url").startswith("zorvik://localhost/")')
     label = call("POST", f"/session/{sid}/execute/sync",
                  {"script": "return window.__ZORVIK__.metadata.currentWindow.label", "args": []})
-    assert isinstance(label, str) and label, label
+    check(isinstance(label, str) and label, label)
     answer = call("POST", f"/session/{sid}/execute/async", {"script": """
         const done = arguments[arguments.length - 1];
         window.__ZORVIK__.invoke('no_such_command').then((v) => done(['ok', v]), (e) => done(['err', e]));""",
         "args": []})
-    assert answer == ["err", "Command no_such_command not found"], answer
+    check(answer == ["err", "Command no_such_command not found"], answer)
     shot = call("GET", f"/session/{sid}/screenshot")
-    assert len(shot) > 1000, len(shot)
+    check(len(shot) > 1000, len(shot))
     # Ending the session closes the window; the driver may still report "no such window" for it.
     try:
         call("DELETE", f"/session/{sid}")
     except AssertionError as e:
-        assert "no such window" in str(e), e
+        check("no such window" in str(e), e)
 finally:
     shells += [p for p in children(driver.pid) if p not in shells]
     driver.terminate()

@@ -5,7 +5,7 @@
 import os, shlex, signal, subprocess, sys, tempfile, time
 REPO = os.environ["ZORVIK_REPO_DIR"]
 sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
-from zshell import alive, until
+from zshell import alive, until, check
 from process_tree import Lines, descendants, exe
 
 ZORVIK = os.path.realpath(os.environ["ZORVIK_BIN"])
@@ -35,7 +35,7 @@ def check(ending):
     with tempfile.TemporaryDirectory() as tmp:
         proc, display, look = start(tmp)
         try:
-            assert display.startswith(":") and display != os.environ.get("DISPLAY"), display
+            check(display.startswith(":") and display != os.environ.get("DISPLAY"), display)
             pid = until(lambda: next((p for p in descendants(proc.pid) if exe(p) == ZORVIK), None), "the program")
             started = descendants(proc.pid)
             # The printed command, as an operator would run it, shows the window "login" (320 x 600,
@@ -52,7 +52,7 @@ def check(ending):
             ending(proc, pid)
             code = proc.wait(60)
             # The display's server is among what ends (its number may be taken by another at once).
-            assert "Xvfb" in started.values(), started
+            check("Xvfb" in started.values(), started)
             until(lambda: not any(alive(p) for p in started), "everything run.sh started to end", timeout=30)
             return code
         finally:

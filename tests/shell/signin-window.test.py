@@ -6,7 +6,7 @@
 import json, os, sys
 REPO = os.environ.get("ZORVIK_REPO_DIR", ".")
 sys.path.insert(0, os.path.join(REPO, "tests/shell/lib"))
-from zshell import Shell
+from zshell import Shell, check
 from console_session import config_text, fixture_server, login_flag, until
 
 with fixture_server() as fixture:
@@ -28,7 +28,7 @@ with fixture_server() as fixture:
         """
         # First start: the import dialog is open; import the text (Web Crypto in the shell's page).
         until(lambda: js("login", "return !!document.querySelector('.el-dialog textarea')"), "the import dialog")
-        assert js("login", "return window.isSecureContext && !!(crypto && crypto.subtle)"), "no Web Crypto in the shell's page"
+        check(js("login", "return window.isSecureContext && !!(crypto && crypto.subtle)"), "no Web Crypto in the shell's page")
         n = sh.mark()
         js("login", fill + f"set('.el-dialog textarea', {json.dumps(text)}); await new Promise(r => setTimeout(r, 100));"
                      "document.querySelector('.config-import__ok').click(); return true")

@@ -4,7 +4,7 @@
 # cases of the flag (letter case, spaces, arrays) are unit tests of the start-up step.
 import json, os, re, subprocess, sys, tempfile, threading, time, shutil
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from zshell import Shell, EVENT
+from zshell import Shell, EVENT, check
 
 
 def x_properties(pid, width, height, found, timeout=30.0):
@@ -36,18 +36,18 @@ def start_with(content, label, width, height, resizable):
             watcher = threading.Thread(target=x_properties, args=(sh.pid, width, height, found))
             watcher.start()
             ev = sh.wait(type="window-mapped", timeout=60)
-            assert ev["label"] == label and (ev["width"], ev["height"]) == (width, height), (content, ev)
+            check(ev["label"] == label and (ev["width"], ev["height"]) == (width, height), (content, ev))
 
             # No frame (Motif hints: the decorations flag (2) set and no decorations), and the size
             # hints that make it fixed or not.
             watcher.join()
             props = found.get("props")
-            assert props, f"no X window of {width}x{height}"
+            check(props, f"no X window of {width}x{height}")
             motif = next(l for l in props.splitlines() if l.startswith("_MOTIF_WM_HINTS"))
             nums = [int(n, 0) for n in re.findall(r"0x[0-9a-f]+|\d+", motif.split("=", 1)[1])]
-            assert nums[0] & 2 and nums[2] == 0, f"the window has a frame: {props}"
+            check(nums[0] & 2 and nums[2] == 0, f"the window has a frame: {props}")
             fixed = f"minimum size: {width} by {height}" in props and f"maximum size: {width} by {height}" in props
-            assert fixed == (not resizable), f"fixed size {fixed}, resizable wanted {resizable}: {props}"
+            check(fixed == (not resizable), f"fixed size {fixed}, resizable wanted {resizable}: {props}")
 
             # Exactly one window exists when the start-up step is done. (The console may later
             # switch windows by itself, e.g. from "main" to "login" without a token.)
@@ -61,17 +61,17 @@ def start_with(content, label, width, height, resizable):
                     break
                 if e["type"] == "window-created":
                     created.append(e["label"])
-            assert created == [label], created
+            check(created == [label], created)
 
             # Inner size in CSS pixels as the page sees it (the login page stays).
             if label == "login":
                 inner = sh.eval(label, "return [window.innerWidth, window.innerHeight]")
-                assert inner == [width, height], inner
+                check(inner == [width, height], inner)
 
             # Centred on the screen: allow a few pixels for rounding.
             sw, sh_ = map(int, subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
                                               text=True).stdout.split())
-            assert abs(ev["x"] - (sw - width) // 2) <= 4 and abs(ev["y"] - (sh_ - height) // 2) <= 4, (ev, sw, sh_)
+            check(abs(ev["x"] - (sw - width) // 2) <= 4 and abs(ev["y"] - (sh_ - height) // 2) <= 4, (ev, sw, sh_))
         print(f"ok: store {content!r} opens {label}")
     finally:
         shutil.rmtree(data, ignore_errors=True)

@@ -4,7 +4,7 @@
 # opens no menu. Run at scale 1 and at scale 2, where physical pixels are twice the logical ones.
 import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from zshell import Shell, click, visible_windows
+from zshell import Shell, click, visible_windows, check
 
 for scale in (1, 2):
     with Shell(env={"GDK_SCALE": str(scale)}) as sh:
@@ -16,7 +16,7 @@ for scale in (1, 2):
           await window.__ZORVIK__.invoke("plugin:event|listen", {event: "tray_left", target: {kind: "Any"}, handler});
           await window.__ZORVIK__.invoke("plugin:window|hide", {label: "login"});
           return null;""")
-        assert sh.cmd("geometry", window="login")["visible"] is False, "login did not hide"
+        check(sh.cmd("geometry", window="login")["visible"] is False, "login did not hide")
 
         # xdotool speaks the screen's (physical) pixels.
         cx = (tray["x"] + tray["width"] // 2) * scale
@@ -30,14 +30,14 @@ for scale in (1, 2):
           while (window.__trayLeft.length < 2 && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
           await new Promise((r) => setTimeout(r, 300));  // a third one would show up here
           return window.__trayLeft;""", timeout=40)
-        assert len(got) == 2, got
+        check(len(got) == 2, got)
         for p in got:
-            assert set(p) == {"x", "y"}, p
-            assert abs(p["x"] - cx) <= scale and abs(p["y"] - cy) <= scale, (scale, p, cx, cy)
+            check(set(p) == {"x", "y"}, p)
+            check(abs(p["x"] - cx) <= scale and abs(p["y"] - cy) <= scale, (scale, p, cx, cy))
 
-        assert sh.cmd("geometry", window="login")["visible"] is True, "login not shown again"
-        assert sh.cmd("windows") == ["login"], "a left click created a window"
+        check(sh.cmd("geometry", window="login")["visible"] is True, "login not shown again")
+        check(sh.cmd("windows") == ["login"], "a left click created a window")
         # The only new visible window is login itself: no menu popped up.
         after = len(visible_windows(sh.pid))
-        assert after <= before + 1, f"a left click opened a menu ({before} -> {after} visible windows)"
+        check(after <= before + 1, f"a left click opened a menu ({before} -> {after} visible windows)")
 print("ok")

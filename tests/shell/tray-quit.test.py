@@ -2,7 +2,7 @@
 # The tray menu opens on a right press; its one entry "退出" ends the program with exit code 0.
 import os, sys, time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from zshell import Shell, alive, click, until, visible_windows
+from zshell import Shell, alive, click, until, visible_windows, check
 
 with Shell() as sh:
     sh.start_login()
@@ -29,5 +29,5 @@ with Shell() as sh:
     click(m["x"] + m["width"] // 2, m["y"] + m["height"] // 2, 1)
     # Ending the web processes can take a while on a busy machine.
     until(lambda: not alive(sh.pid), "the program to end after 退出", timeout=60, step=0.2)
-    assert sh.exit_code() == 0, f"exit code {sh.exit_code()} after 退出"
+    check(sh.exit_code() == 0, f"exit code {sh.exit_code()} after 退出")
 print("ok")

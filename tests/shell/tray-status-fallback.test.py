@@ -5,7 +5,7 @@
 # without a host leaves the XEmbed icon until a host registers.
 import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from zshell import Shell, until
+from zshell import Shell, until, check
 from status_host import StatusHost, private_bus
 
 
@@ -16,7 +16,7 @@ def tray_is(sh, embedded, hosted):
 with private_bus() as bus, Shell(env={"DBUS_SESSION_BUS_ADDRESS": bus}) as sh:
     sh.start_login()
     sh.wait(type="tray", timeout=60)
-    assert tray_is(sh, True, False)(), sh.cmd("tray")
+    check(tray_is(sh, True, False)(), sh.cmd("tray"))
 
     with StatusHost(bus) as host:
         host.wait(type="item", timeout=30)
@@ -25,8 +25,8 @@ with private_bus() as bus, Shell(env={"DBUS_SESSION_BUS_ADDRESS": bus}) as sh:
 
     with StatusHost(bus, has_host=False) as host:
         host.wait(type="item", timeout=30)  # registered with the new watcher
-        assert host.request("props")["ok"]  # the item answers; its state is settled by now
-        assert tray_is(sh, True, False)(), f"no host yet, yet {sh.cmd('tray')}"
-        assert host.request("host")["ok"]
+        check(host.request("props")["ok"], 'host.request("props")["ok"]')  # the item answers; its state is settled by now
+        check(tray_is(sh, True, False)(), f"no host yet, yet {sh.cmd('tray')}")
+        check(host.request("host")["ok"], 'host.request("host")["ok"]')
         until(tray_is(sh, False, True), "the XEmbed icon to give way once a host registers")
 print("ok")

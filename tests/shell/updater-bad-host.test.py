@@ -6,7 +6,7 @@
 # the namespace and its hosts file are removed at the end.
 import os, shutil, subprocess, sys, tempfile
 sys.path.insert(0, os.path.join(os.environ.get("ZORVIK_REPO_DIR", "."), "tests/shell/lib"))
-from zshell import Shell, ShellError, stop_process, add_netns, ip
+from zshell import Shell, ShellError, stop_process, add_netns, ip, check
 
 NS = f"zorvik-upd-{os.getpid()}"
 NS_ETC = f"/etc/netns/{NS}"
@@ -94,23 +94,23 @@ try:
         sh.wait(type="load", label=label, phase="finished", timeout=30)
 
         got = sh.eval(label, CHECK_JS, timeout=30)
-        assert got["greet"] == "Hello, still here!", got
-        assert got["pendingAtGreet"] is True, f"the window waited for the update host: {got}"
-        assert got["result"]["err"].startswith("the update check failed: the update host did not answer in time"), got
+        check(got["greet"] == "Hello, still here!", got)
+        check(got["pendingAtGreet"] is True, f"the window waited for the update host: {got}")
+        check(got["result"]["err"].startswith("the update check failed: the update host did not answer in time"), got)
 
         start_server("garbage")
         got = sh.eval(label, CHECK_JS, timeout=30)
-        assert "err" in got["result"] and got["result"]["err"].startswith("the update check failed: "), got
+        check("err" in got["result"] and got["result"]["err"].startswith("the update check failed: "), got)
 
         # The shipped program trusts the system's certificate store only.
         start_server("tls")
         got = sh.eval(label, CHECK_JS, timeout=30)
-        assert got["result"]["err"].startswith(
-            "the update check failed: the update host's TLS certificate was refused"), got
+        check(got["result"]["err"].startswith(
+            "the update check failed: the update host's TLS certificate was refused"), got)
 
         stop_server()
-        assert sh.eval(label, "return await window.__ZORVIK__.invoke('greet', {name: 'x'})") == "Hello, x!"
-        assert sh.stop() == 0
+        check(sh.eval(label, "return await window.__ZORVIK__.invoke('greet', {name: 'x'})") == "Hello, x!", 'sh.eval(label, "return await window.__ZORVIK__.invoke(\'greet\', {name: \'x\'})") == "Hello, x!"')
+        check(sh.stop() == 0, 'sh.stop() == 0')
 finally:
     stop_server()
     subprocess.run(["ip", "netns", "del", NS], check=False)

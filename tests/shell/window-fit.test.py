@@ -4,7 +4,7 @@
 # screen's height; on a large screen they keep 1000x800. Each screen is a display of its own.
 import json, os, subprocess, sys, tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from zshell import Shell
+from zshell import Shell, check
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCREENS = {"1280x720x24": (1000, 720), "1920x1080x24": (1000, 800)}
@@ -29,7 +29,7 @@ def inner(screen):
     # The start window "main" (the console soon hands over to "login": no sign-in is stored).
     with Shell(env={"XDG_DATA_HOME": data}) as sh:
         ev = sh.wait(type="window-mapped", label="main", timeout=60)
-        assert (ev["width"], ev["height"]) == want and on_screen(ev, screen), (screen, ev)
+        check((ev["width"], ev["height"]) == want and on_screen(ev, screen), (screen, ev))
 
     # A window the console creates, from the sign-in window.
     with Shell() as sh:
@@ -38,7 +38,7 @@ def inner(screen):
         sh.eval("login", f"await window.__ZORVIK__.invoke('plugin:webview|create_webview_window', "
                          f"{{ options: {json.dumps(CONSOLE_MAIN)} }}); return true")
         ev = sh.wait(since=n, type="window-mapped", label="sized", timeout=60)
-        assert (ev["width"], ev["height"]) == want and on_screen(ev, screen), (screen, ev)
+        check((ev["width"], ev["height"]) == want and on_screen(ev, screen), (screen, ev))
     print(f"ok at {screen}: {want[0]}x{want[1]}")
 
 
@@ -49,5 +49,5 @@ else:
         env = dict(os.environ, ZORVIK_SCREEN=screen, ZORVIK_FIT_SCREEN=screen)
         run = subprocess.run([os.path.join(HERE, "lib/with-display.sh"), sys.executable, os.path.abspath(__file__)],
                              env=env)
-        assert run.returncode == 0, f"at {screen}: exit {run.returncode}"
+        check(run.returncode == 0, f"at {screen}: exit {run.returncode}")
     print("ok: windows fit a 1280x720 screen and keep 1000x800 on a large one")
