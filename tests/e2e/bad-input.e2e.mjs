@@ -15,12 +15,17 @@ async function notBlank(page) {
 
 export const tests = [
   {
-    name: 'permmenu answering 500 ends on the sign-in page',
+    // The client logs the status with the body and goes to the sign-in page; a token that is still
+    // valid sends the user on to "/", which without menus is "/404", the token kept.
+    name: 'permmenu answering 500 logs the status and body, and ends on /404 with the token kept',
     async run({ browser, consoleUrl, fixture, track }) {
       await fixture.switches({ fail: { 'admin/base/comm/permmenu': { status: 500, body: { message: 'boom' } } } })
-      const { context, page } = await openConsole(browser, consoleUrl, await withToken(fixture))
+      const { context, page, logs } = await openConsole(browser, consoleUrl, await withToken(fixture))
       track(context)
       await notBlank(page)
+      await waitFor(() => logs.some((l) => l === 'error: 500 {\n  "message": "boom"\n}'), { what: 'the log line of the 500 reply' })
+      await waitFor(async () => new URL(page.url()).pathname === '/404', { what: '/404' })
+      assert.notEqual(await page.evaluate(() => localStorage.getItem('token')), null)
     },
   },
   {

@@ -82,4 +82,23 @@ export const tests = [
       assert.equal((await crudRows(page)).length, 3)
     },
   },
+  {
+    name: 'the rows of a table still loading fail the step rather than read what is there',
+    async run({ browser, consoleUrl, fixture }) {
+      const ns = 'admin/base/sys/role'
+      await fixture.setRecords({ [ns]: [{ id: 1, name: '甲一', remark: 'x' }] })
+      await fixture.switches({ latency: { [`${ns}/page`]: 20000 } })
+      const { token } = await fixture.token()
+      const context = await browser.newContext()
+      const page = await context.newPage()
+      await page.route(`${consoleUrl}/__harness/**`, (route) => {
+        const [type, file] = FILES[new URL(route.request().url()).pathname.replace('/__harness', '')]
+        return route.fulfill({ contentType: type, body: readFileSync(file) })
+      })
+      await page.goto(consoleUrl + '/__blank')
+      await page.setContent(PAGE(`${fixture.url}/zorvik/${ns}`, token))
+      await page.locator('.cl-crud .el-loading-mask').first().waitFor({ state: 'visible' })
+      await assert.rejects(crudRows(page, { timeout: 500 }), /the table is still loading/)
+    },
+  },
 ]

@@ -5,16 +5,22 @@
 
 const DIALOG = '.el-dialog:visible'
 
-async function settled(table) {
+async function settled(table, timeout) {
   await table.waitFor({ state: 'visible' })
-  // The table's loading overlay is gone: the refresh has come back.
-  await table.locator('.el-loading-mask').first().waitFor({ state: 'hidden' }).catch(() => {})
+  // The table's loading overlay is gone: the refresh has come back. A table still loading when the
+  // wait ends fails the step: its rows are not yet the reply's.
+  try {
+    await table.locator('.el-loading-mask').first().waitFor({ state: 'hidden', timeout })
+  } catch (err) {
+    throw new Error(`the table is still loading: ${err.message.split('\n')[0]}`)
+  }
 }
 
-/** The rows of the first table inside `scope`: one list of trimmed cell texts per row. */
-export async function crudRows(page, { scope = '.cl-crud' } = {}) {
+/** The rows of the first table inside `scope`: one list of trimmed cell texts per row, once the
+ * table has stopped loading (within `timeout` ms, else the step fails). */
+export async function crudRows(page, { scope = '.cl-crud', timeout } = {}) {
   const table = page.locator(`${scope} .el-table`).first()
-  await settled(table)
+  await settled(table, timeout)
   return table.evaluate((el) =>
     [...el.querySelectorAll('.el-table__body-wrapper tr.el-table__row')].map((tr) =>
       [...tr.querySelectorAll('td .cell')].map((c) => c.textContent.trim()),

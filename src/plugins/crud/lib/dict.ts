@@ -27,73 +27,55 @@ export function valuePieces(value: unknown, separator = ','): unknown[] {
   return list.filter((v) => v !== undefined && v !== null && v !== '')
 }
 
-/** The option whose value equals the piece strictly, searching children too; with `allLevels` its
- * label is joined with its ancestors' labels by " / ". */
-export function findOption(options: readonly DictOption[], piece: unknown, allLevels: boolean): DictOption | undefined {
-  const walk = (list: readonly DictOption[], labels: unknown[]): DictOption | undefined => {
-    for (const o of list ?? []) {
-      if (!o || typeof o !== 'object') continue
-      const path = [...labels, o.label]
-      if (o.value === piece) return allLevels ? { ...o, label: path.join(' / ') } : { ...o }
-      if (Array.isArray(o.children)) {
-        const found = walk(o.children, path)
-        if (found) return found
-      }
-    }
-    return undefined
-  }
-  return walk(Array.isArray(options) ? options : [], [])
-}
-
 export interface LookupOptions {
   separator?: string
   allLevels?: boolean
-  /** Colours by option index for options without one. */
+  /** Colours by option index for top-level options without one. */
   colors?: readonly string[]
 }
 
-/** The option of every piece of the value; a piece without option stands for itself. */
-export function lookupOptions(value: unknown, options: readonly DictOption[], o: LookupOptions = {}): DictOption[] {
-  const list = Array.isArray(options) ? options : []
-  const colored = o.colors?.length ? list.map((opt, i) => (opt && !opt.color && o.colors![i] ? { ...opt, color: o.colors![i] } : opt)) : list
-  return valuePieces(value, o.separator ?? ',').map(
-    (piece) => findOption(colored, piece, o.allLevels ?? false) ?? { label: piece, value: piece },
-  )
+/** Every option by its value, the list walked depth first (an option, then its children, then its
+ * next sibling): the first option of a value wins, and values match strictly (NaN matches nothing).
+ * With `allLevels` an option's label is joined with its ancestors' labels by " / ". */
+function optionsByValue(options: readonly DictOption[], o: LookupOptions): Map<unknown, DictOption> {
+  const map = new Map<unknown, DictOption>()
+  const walk = (list: readonly DictOption[], labels: unknown[], top: boolean) => {
+    list.forEach((opt, i) => {
+      if (!opt || typeof opt !== 'object') return
+      const path = [...labels, opt.label]
+      if (!map.has(opt.value) && !Number.isNaN(opt.value)) {
+        const color = top && !opt.color && o.colors?.[i] ? { color: o.colors[i] } : undefined
+        map.set(opt.value, { ...opt, ...color, ...(o.allLevels ? { label: path.join(' / ') } : undefined) })
+      }
+      if (Array.isArray(opt.children)) walk(opt.children, path, false)
+    })
+  }
+  walk(Array.isArray(options) ? options : [], [], true)
+  return map
 }
 
 /** Finds the options of a value's pieces; see `dictLookup`. */
 export type DictLookup = (value: unknown, copies?: boolean) => DictOption[]
 
-/** `lookupOptions` over one list of options, with the list walked once: every value is found in a
- * map made on the first call. The options as found are shared between calls (tags only read them);
- * `copies` hands out copies instead, for code that may change what it receives. A table column
- * uses one per drawing of its cells. */
+/** The option of every piece of a value (see `valuePieces`) among one list of options; a piece
+ * without option stands for itself. The list is walked once, on the first call. The options as
+ * found are shared between calls (tags only read them); `copies` hands out copies instead, for
+ * code that may change what it receives. A table column uses one per drawing of its cells. */
 export function dictLookup(options: readonly DictOption[], o: LookupOptions = {}): DictLookup {
   let byValue: Map<unknown, DictOption> | undefined
   const separator = o.separator ?? ','
-  const build = () => {
-    const map = new Map<unknown, DictOption>()
-    const walk = (list: readonly DictOption[], labels: unknown[], top: boolean) => {
-      list.forEach((opt, i) => {
-        if (!opt || typeof opt !== 'object') return
-        const path = [...labels, opt.label]
-        // The first option of a value wins, in the order the search visits them.
-        if (!map.has(opt.value) && !Number.isNaN(opt.value)) {
-          const color = top && !opt.color && o.colors?.[i] ? { color: o.colors[i] } : undefined
-          map.set(opt.value, { ...opt, ...color, ...(o.allLevels ? { label: path.join(' / ') } : undefined) })
-        }
-        if (Array.isArray(opt.children)) walk(opt.children, path, false)
-      })
-    }
-    walk(Array.isArray(options) ? options : [], [], true)
-    return map
-  }
   return (value, copies = false) =>
     valuePieces(value, separator).map((piece) => {
-      const found = (byValue ??= build()).get(piece)
+      const found = (byValue ??= optionsByValue(options, o)).get(piece)
       if (!found) return { label: piece, value: piece }
       return copies ? { ...found } : found
     })
+}
+
+/** The option of one value (a copy), or undefined; with `allLevels` labelled with its ancestors. */
+export function findOption(options: readonly DictOption[], value: unknown, allLevels: boolean): DictOption | undefined {
+  const found = optionsByValue(options, { allLevels }).get(value)
+  return found && { ...found }
 }
 
 /** The found options as tags, 2 pixels apart, without animation (effect "dark" unless given). */
