@@ -3,7 +3,8 @@
 # administration server of the tests seeded with the demo data on a free local port, prepares a
 # private home folder in which Zorvik is signed in to it, and starts the shipped program there (on
 # a virtual display when there is none). Ctrl-C, or the tray's quit, stops both; the folder goes.
-# The user's own Zorvik data is never touched.
+# The user's own Zorvik data is never touched. ZORVIK_BIN and ZORVIK_TEST_BIN name another build of
+# the program and of its test shell (the tests pass the ones they test).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,9 +50,10 @@ Zorvik demo
   Ctrl-C here, or the tray icon's "退出", stops Zorvik and the demo server.
 EOF
 
-run=(build/zorvik)
+program_bin=${ZORVIK_BIN:-build/zorvik}
+run=("$program_bin")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  run=(bash tests/shell/lib/with-display.sh bash scripts/on-virtual-display.sh build/zorvik)
+  run=(bash tests/shell/lib/with-display.sh bash scripts/on-virtual-display.sh "$program_bin")
 fi
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
   setsid "${run[@]}" &

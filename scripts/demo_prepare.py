@@ -48,7 +48,8 @@ def local_storage(server, pair):
 def prepare(server, folder, binary=None):
     """Makes `folder`/home a home folder in which the program opens signed in to `server`."""
     server = server.rstrip("/")
-    binary = binary or os.path.join(REPO, "build/cmake/src/zorvik-test-shell")
+    # ZORVIK_TEST_BIN names the test shell of another build (the tests pass the one they test).
+    binary = binary or os.environ.get("ZORVIK_TEST_BIN") or os.path.join(REPO, "build/cmake/src/zorvik-test-shell")
     pair = post(server + "/__fixture/token", {"expire": 30 * DAY, "refreshExpire": 60 * DAY})
     values = local_storage(server, pair)
     deadlines = {"token_deadtime": pair["expire"], "refreshToken_deadtime": pair["refreshExpire"]}

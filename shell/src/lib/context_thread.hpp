@@ -1,6 +1,8 @@
 #pragma once
-// The thread on which the application context is built: a descriptive name and an 8 MiB stack,
-// since the generated context is too large for a small stack.
+// The thread on which the application context is built: a descriptive name and a fixed 8 MiB
+// stack. Building the context needs far less; the size is fixed so that start-up does not depend
+// on the system's default thread stack, and the fatal message of a thread that cannot be started
+// names it.
 #include <pthread.h>
 
 #include <cstddef>

@@ -27,6 +27,10 @@ struct WindowConfig {
     std::string url;
 };
 
+// The configuration as it holds them: every field is recorded, and some are read by nothing on
+// this platform (`csp`, `dev_csp`, `freeze_prototype`, `asset_protocol_*`, `capabilities`,
+// `headers`, `macos_private_api`, `with_global_api`, `enable_gtk_app_id`, `bundle`): they are kept
+// so that the record matches the configuration, not applied.
 struct SecurityConfig {
     std::optional<std::string> csp;
     std::optional<std::string> dev_csp;
