@@ -1,41 +1,16 @@
 // Every console value in local storage goes through here: kept as JSON text, with an optional
 // expiry time under "<key>_deadtime" (milliseconds since the epoch). Local storage is reached only
-// through `area()`, for reading and writing alike.
+// through store.js, for reading and writing alike.
+import store from 'store'
 
 export const suffix = '_deadtime'
 
 /** A token with this much time or less left counts as expired, so it never runs out in flight. */
 export const EXPIRY_MARGIN_MS = 2000
 
-/** The page's local storage, or nothing where the page may not use it. */
-function area(): Storage | undefined {
-  try {
-    return window.localStorage ?? undefined
-  } catch {
-    return undefined
-  }
-}
-
-function decode(text: string | null): any {
-  if (text === null) return undefined
-  try {
-    return JSON.parse(text)
-  } catch {
-    return text
-  }
-}
-
-function raw(key: string): string | null {
-  try {
-    return area()?.getItem(key) ?? null
-  } catch {
-    return null
-  }
-}
-
 function drop(key: string): void {
   try {
-    area()?.removeItem(key)
+    store.remove(key)
   } catch {
     // Nothing stored can be removed where storage cannot be reached.
   }
@@ -46,14 +21,13 @@ function drop(key: string): void {
  * than it may hold) is not kept: the caller's copy in memory serves, and an older stored value is
  * removed so that it is never read back as if it were current.
  */
-function write(key: string, text: string): boolean {
-  const ls = area()
-  if (!ls) return false
+function write(key: string, value: unknown): boolean {
   try {
-    ls.setItem(key, text)
+    store.set(key, value)
     return true
   } catch (err) {
-    console.warn(`[storage] "${key}" (${text.length} characters) is not kept in local storage: ${(err as Error)?.name ?? err}`)
+    const size = JSON.stringify(value)?.length ?? 0
+    console.warn(`[storage] "${key}" (${size} characters) is not kept in local storage: ${(err as Error)?.name ?? err}`)
     drop(key)
     return false
   }
@@ -63,16 +37,21 @@ export const storage = {
   suffix,
 
   get(key: string): any {
-    return decode(raw(key))
+    try {
+      return store.get(key)
+    } catch {
+      return undefined
+    }
   },
 
   info(): Record<string, any> {
     const out: Record<string, any> = {}
-    const ls = area()
-    if (!ls) return out
-    for (let i = 0; i < ls.length; i++) {
-      const k = ls.key(i)
-      if (k !== null) out[k] = decode(ls.getItem(k))
+    try {
+      store.each((value: any, key: string) => {
+        out[key] = value
+      })
+    } catch {
+      // As in drop().
     }
     return out
   },
@@ -81,8 +60,8 @@ export const storage = {
   set(key: string, value: any, expires?: number): boolean {
     let kept = true
     if (value === undefined) drop(key)
-    else kept = write(key, JSON.stringify(value))
-    if (expires) write(key + suffix, JSON.stringify(Date.now() + expires * 1000))
+    else kept = write(key, value)
+    if (expires) write(key + suffix, Date.now() + expires * 1000)
     return kept
   },
 
@@ -108,7 +87,7 @@ export const storage = {
 
   clearAll(): void {
     try {
-      area()?.clear()
+      store.clearAll()
     } catch {
       // As in drop().
     }
