@@ -34,14 +34,23 @@ TEST(WorkerPool, RunsEveryTaskOffTheCallingThreadAcrossSeveralWorkers) {
     EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
 }
 
-TEST(WorkerPool, ThrowingTaskDoesNotStopThePool) {
+TEST(WorkerPool, ThrowingTaskDoesNotStopThePoolAndIsLogged) {
     std::atomic<int> done{0};
+    // What the task held is released: a page call it carried gets its answer from there.
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    ::testing::internal::CaptureStderr();
     {
         WorkerPool pool(1, "test-worker");
-        pool.spawn([] { throw std::runtime_error("boom"); });
+        pool.spawn([held = std::move(held)] { throw std::runtime_error("boom"); });
+        pool.spawn([] { throw 42; });
         pool.spawn([&] { ++done; });
     }
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(done.load(), 1);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_NE(err.find("test-worker: a task failed: boom\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("test-worker: a task failed\n"), std::string::npos) << err;
 }
 
 TEST(WorkerPool, SpawnFromManyThreads) {

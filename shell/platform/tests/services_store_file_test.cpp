@@ -153,11 +153,31 @@ TEST(StoreFile, NamesOfStaleTemporariesThatDoNotParseAreLeftAlone) {
     EXPECT_FALSE(fs::exists(dir.path() / ".app_data.json.tmp-4194305-0"));
 }
 
+// Stores hold sign-in state: only the user reads them, also where an older version wrote 0644.
+TEST(StoreFile, StoresAndTheirNewFoldersAreTheUsersAlone) {
+    TempDir dir;
+    const auto file = dir.path() / "new/sub/app_data.json";
+    const auto old = dir.path() / "old.json";
+    write_text(old, "{}");
+    ::chmod(old.c_str(), 0644);
+    for (const auto& path : {file, old}) {
+        ASSERT_TRUE(write_file_atomically(path, "{\"is_login\":true}\n")) << path;
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << path;
+    }
+    for (const auto& folder : {dir.path() / "new", dir.path() / "new/sub"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+    }
+}
+
 TEST(StoreFile, SavingDeepValuesCostsNoIndentationPerLevel) {
     TempDir dir;
     const fs::path file = dir.path() / "app_data.json";
     const std::string leaf(40'000, 'v');
-    JsonStore store(file, Json::object(), Spawner{}, std::nullopt);
+    JsonStore store(file, Json::object(), SaveRunner{}, std::nullopt);
     store.set("deep", Json::parse(nested(500, "\"" + leaf + "\"")));
     ASSERT_TRUE(store.save());
     EXPECT_LT(fs::file_size(file), 42'000u);

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
 #include <random>
 
 #include "services/store/json_store.hpp"
 #include "services/store/store_file.hpp"
 #include "services/store/store_service.hpp"
+#include "runtime/worker_pool.hpp"
 #include "services_fake_app.hpp"
 
 namespace platform::services {
@@ -50,6 +52,36 @@ TEST(StoreService, SeveralChangesAreWrittenOnceAfterTheDelay) {
     ASSERT_TRUE(eventually([&] { return read_json(file) == Json{{"k", 19}, {"is_login", true}}; }));
     // One burst of changes, one delayed write.
     EXPECT_EQ(app.spawned - spawned_before, 1);
+}
+
+// The application's pool has few workers: a store waiting out a long save delay must not hold one.
+class OneWorkerApp final : public FakeApp {
+public:
+    void spawn(std::function<void()> work) override {
+        ++spawned;
+        pool.spawn(std::move(work));
+    }
+    runtime::WorkerPool pool{1, "test-worker"};
+};
+
+TEST(StoreService, StoresWaitingToSaveLeaveThePoolFree) {
+    OneWorkerApp app;
+    {
+        JsonStoreService service;
+        for (int i = 0; i < 4; ++i) {
+            const Json load = {{"path", "slow" + std::to_string(i) + ".json"}, {"options", {{"autoSave", 3600000}}}};
+            const auto rid = load_rid(service, app, load);
+            ASSERT_FALSE(call_service(service, app, "plugin:store|set", {{"rid", rid}, {"key", "k"}, {"value", i}}).error);
+        }
+        // Other work still gets the one worker at once (a waiting save would hold it for an hour).
+        auto ran = std::make_shared<std::promise<void>>();
+        app.spawn([ran] { ran->set_value(); });
+        EXPECT_EQ(ran->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_FALSE(std::filesystem::exists(app.app_data_dir() / "slow0.json"));  // not before the delay
+    }
+    // The service's end writes what was still waiting.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(read_json(app.app_data_dir() / ("slow" + std::to_string(i) + ".json")), (Json{{"k", i}}));
 }
 
 TEST(StoreService, WithoutAutoSaveOnlySaveWrites) {
@@ -228,7 +260,7 @@ TEST(StoreFile, KillingTheWriterMidSaveNeverLeavesABrokenFile) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Keep saving large, changing content until killed.
-            auto store = std::make_shared<JsonStore>(file, read_store_file(file).data, Spawner{}, std::nullopt);
+            auto store = std::make_shared<JsonStore>(file, read_store_file(file).data, SaveRunner{}, std::nullopt);
             const std::string filler(256 * 1024, 'x');
             for (int i = 0;; ++i) {
                 store->set("seed", true);
@@ -262,7 +294,7 @@ TEST(StoreFile, KillingTheWriterMidSaveNeverLeavesABrokenFile) {
             ++interrupted;
             // The next opening of the store tidies up what the killed writer left.
             StoreRegistry registry;
-            registry.open(file, StoreOptions{std::nullopt, Json::object(), false}, Spawner{});
+            registry.open(file, StoreOptions{std::nullopt, Json::object(), false}, SaveRunner{});
             ASSERT_EQ(entries(), 1) << "round " << round << ": a stale temporary file stayed";
         }
     }

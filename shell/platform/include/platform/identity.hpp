@@ -28,7 +28,7 @@ struct Identity {
     static Identity from_word(std::string_view word);
 
     std::string origin() const { return scheme + "://localhost"; }
-    // True for the URI of a document that the shell serves itself.
+    // True for the URI of a document that the shell serves itself: its scheme and its host.
     bool is_own_uri(std::string_view uri) const;
 };
 

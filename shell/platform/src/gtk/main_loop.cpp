@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 #include <thread>
 
@@ -12,8 +14,16 @@ namespace platform::gtk {
 namespace {
 std::thread::id g_main_thread;
 
+// An exception must not cross the loop's C dispatch (that ends the program). The failed task is
+// dropped with what it held, so a page call it carried is still answered (with an error).
 gboolean run_task(gpointer data) {
-    (*static_cast<std::function<void()>*>(data))();
+    try {
+        (*static_cast<std::function<void()>*>(data))();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: a main-loop task failed: %s\n", g_get_prgname() ? g_get_prgname() : "shell", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: a main-loop task failed\n", g_get_prgname() ? g_get_prgname() : "shell");
+    }
     return G_SOURCE_REMOVE;
 }
 void free_task(gpointer data) { delete static_cast<std::function<void()>*>(data); }

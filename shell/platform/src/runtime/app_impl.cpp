@@ -10,6 +10,7 @@
 #include "runtime/envelope.hpp"
 #include "runtime/event_service.hpp"
 #include "runtime/executable.hpp"
+#include "runtime/private_folders.hpp"
 #include "runtime/responder.hpp"
 
 namespace platform::runtime {
@@ -52,12 +53,21 @@ std::filesystem::path AppImpl::data_dir(const AppContext& context) {
 }
 
 std::filesystem::path AppImpl::app_data_dir() const { return data_dir(context_); }
+std::filesystem::path AppImpl::app_cache_dir() const { return gtk::user_cache_dir() / context_.config.identifier; }
+
+void AppImpl::make_folders_private() const {
+    // Not fatal: the program works in folders it cannot tighten (another owner's, a read-only mount).
+    for (const auto& root : {app_data_dir(), app_cache_dir()})
+        if (auto made = make_private(root); !made) std::fprintf(stderr, "%s\n", made.error().message.c_str());
+}
 
 Result<void> AppImpl::start() {
     if (!context_.assets) return Error{"the application context has no asset table"};
     if (context_.identity.scheme.empty()) return Error{"the application context names no scheme for its pages"};
+    // Before the web engine writes its local storage (the sign-in tokens) into them.
+    make_folders_private();
     const auto data = app_data_dir() / kWebEngineDataFolder;
-    const auto cache = gtk::user_cache_dir() / context_.config.identifier / kWebEngineDataFolder;
+    const auto cache = app_cache_dir() / kWebEngineDataFolder;
     auto web = gtk::WebContext::create(*context_.assets, context_.identity.scheme, data, cache);
     if (!web) return web.error();
     web_ = std::move(web).value();
@@ -77,6 +87,9 @@ Result<void> AppImpl::start() {
 
 void AppImpl::shutdown() {
     for (auto& service : services_) service->on_exit(*this);
+    // The web engine's processes create their files with the user's default rights; inside the
+    // private folders nobody else reaches them, and here they lose those rights too.
+    make_folders_private();
 }
 
 std::string AppImpl::resolve_url(const std::string& url) const {
@@ -100,7 +113,10 @@ Result<void> AppImpl::create_window(const WindowOptions& options) {
     setup.scripts.push_back(bridge::bridge_script(context_.identity, setup.token, options.label, options.label));
     setup.scripts.insert(setup.scripts.end(), page_scripts_.begin(), page_scripts_.end());
     setup.icon = context_.default_window_icon;
-    setup.title = options.title.value_or(context_.config.product_name.value_or(context_.package.name));
+    // An empty title is no title: the window keeps the default one, or a taskbar and the window
+    // switcher show nothing for it.
+    const std::string fallback = context_.config.product_name.value_or(context_.package.name);
+    setup.title = options.title && !options.title->empty() ? *options.title : fallback;
 
     auto created = gtk::ShellWindow::create(*web_, *this, std::move(setup));
     if (!created) return created.error();

@@ -62,6 +62,9 @@ public:
     std::string resolve_url(const std::string& url) const;
 
 private:
+    std::filesystem::path app_cache_dir() const;
+    // The data and cache folders for the user alone (see private_folders.hpp).
+    void make_folders_private() const;
     void dispatch(const Caller& caller, Invoke& call);
     void deliver(const std::vector<Delivery>& deliveries);
     std::vector<std::string> webview_labels() const;

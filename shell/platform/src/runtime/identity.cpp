@@ -26,8 +26,13 @@ Identity Identity::from_word(std::string_view word) {
 }
 
 bool Identity::is_own_uri(std::string_view uri) const {
-    return !scheme.empty() && uri.size() > scheme.size() + 3 && uri.substr(0, scheme.size()) == scheme &&
-           uri.substr(scheme.size(), 3) == "://";
+    // The engine hands over addresses in their parsed form (scheme and host in lower case), so an
+    // exact prefix is a parse: "<scheme>://localhost" ending the authority. Anything else in the
+    // authority (another host, a user, a port) is somebody else's page.
+    if (scheme.empty()) return false;
+    const std::string own = origin();
+    if (uri.substr(0, own.size()) != own) return false;
+    return uri.size() == own.size() || uri[own.size()] == '/' || uri[own.size()] == '?' || uri[own.size()] == '#';
 }
 
 }  // namespace platform

@@ -2,9 +2,12 @@
 
 #include <pthread.h>
 
+#include <cstdio>
+#include <exception>
+
 namespace platform::runtime {
 
-WorkerPool::WorkerPool(std::size_t threads, const std::string& thread_name) {
+WorkerPool::WorkerPool(std::size_t threads, const std::string& thread_name) : name_(thread_name) {
     const std::string name = thread_name.substr(0, 15);  // the system keeps 15 characters
     threads_.reserve(threads);
     for (std::size_t i = 0; i < threads; ++i) {
@@ -40,10 +43,14 @@ void WorkerPool::loop() {
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
+        // A failing task must not take the pool down. It is dropped with what it held, so a page
+        // call it carried is still answered (with an error); the line says what went wrong.
         try {
             task();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: a task failed: %s\n", name_.c_str(), e.what());
         } catch (...) {
-            // A failing task must not take the pool down; the task answers its caller itself.
+            std::fprintf(stderr, "%s: a task failed\n", name_.c_str());
         }
     }
 }

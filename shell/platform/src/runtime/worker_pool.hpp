@@ -18,13 +18,14 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Thread-safe. A task that throws is dropped; the worker carries on.
+    // Thread-safe. A task that throws is dropped with a line on standard error; the worker carries on.
     void spawn(std::function<void()> task);
     std::size_t size() const { return threads_.size(); }
 
 private:
     void loop();
 
+    const std::string name_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> tasks_;

@@ -81,11 +81,26 @@ void remove_stale_temporaries(const std::filesystem::path& target) {
     }
 }
 
+namespace {
+
+// Missing folders are made for the user alone: stores hold what other users must not read.
+Result<void> create_private_folders(const std::filesystem::path& folder) {
+    std::filesystem::path made;
+    for (const auto& part : folder) {
+        made /= part;
+        struct stat st {};
+        if (::stat(made.c_str(), &st) == 0) continue;
+        if (::mkdir(made.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+            return Error{errno_text("cannot create folder", made, errno)};
+    }
+    return ok();
+}
+
+}  // namespace
+
 Result<void> write_file_atomically(const std::filesystem::path& target, std::string_view content) {
     const auto folder = target.parent_path();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return Error{"cannot create folder " + folder.string() + ": " + ec.message()};
+    if (auto made = create_private_folders(folder); !made) return made;
 
     // Never through a link or over something that is not a file (a FIFO, a folder, a device).
     struct stat existing {};
@@ -94,7 +109,7 @@ Result<void> write_file_atomically(const std::filesystem::path& target, std::str
 
     const auto temp = temporary_beside(target);
     {
-        Fd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        Fd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (file.get() < 0) return Error{errno_text("cannot create", temp, errno)};
         auto written = write_all(file.get(), content, temp);
         if (written && ::fsync(file.get()) != 0) written = Error{errno_text("cannot flush", temp, errno)};

@@ -4,9 +4,9 @@
 
 namespace platform::services {
 
-JsonStore::JsonStore(std::filesystem::path path, Json initial, Spawner spawn,
+JsonStore::JsonStore(std::filesystem::path path, Json initial, SaveRunner runner,
                      std::optional<std::chrono::milliseconds> auto_save, std::optional<Error> blocked)
-    : path_(std::move(path)), spawn_(std::move(spawn)), auto_save_(auto_save), blocked_(std::move(blocked)),
+    : path_(std::move(path)), runner_(std::move(runner)), auto_save_(auto_save), blocked_(std::move(blocked)),
       data_(initial.is_object() ? std::move(initial) : Json::object()) {}
 
 JsonStore::~JsonStore() {
@@ -82,39 +82,56 @@ Result<void> JsonStore::save() {
     if (written) {
         const std::lock_guard lock(mutex_);
         if (gen > saved_gen_) saved_gen_ = gen;
-        if (change_gen_ == saved_gen_) {
-            // Nothing left for a delayed save: let it end now instead of at its deadline.
-            deadline_ = std::chrono::steady_clock::now();
-            wake_.notify_all();
-        }
     }
     return written;
 }
 
 void JsonStore::changed(std::unique_lock<std::mutex>& lock) {
     ++change_gen_;
-    if (!auto_save_ || !spawn_) return;
+    if (!auto_save_ || !runner_.spawn || !runner_.alarm) return;
     deadline_ = std::chrono::steady_clock::now() + *auto_save_;
-    if (saver_pending_) return;  // the pending save picks up the later deadline
+    if (saver_pending_) return;  // the pending alarm finds the later deadline
     saver_pending_ = true;
-    lock.unlock();  // the task takes the lock itself, perhaps before spawn returns
-    // The task keeps the store alive until its write is done.
-    spawn_([self = shared_from_this()] { self->run_delayed_save(); });
+    const auto when = deadline_;
+    lock.unlock();  // the alarm takes the lock itself, perhaps before arm returns
+    arm(when);
+}
+
+// The alarm keeps the store alive until its write is done.
+void JsonStore::arm(std::chrono::steady_clock::time_point when) {
+    runner_.alarm(when, [self = shared_from_this()] { self->on_alarm(); });
+}
+
+// On the timer's thread: only decides; the write is disk work for the pool.
+void JsonStore::on_alarm() {
+    std::unique_lock lock(mutex_);
+    if (change_gen_ == saved_gen_) {  // saved meanwhile (an explicit save)
+        saver_pending_ = false;
+        return;
+    }
+    // Debounce: every change moves the deadline; write once the store has been quiet.
+    if (std::chrono::steady_clock::now() < deadline_) {
+        const auto when = deadline_;
+        lock.unlock();
+        arm(when);
+        return;
+    }
+    lock.unlock();
+    runner_.spawn([self = shared_from_this()] { self->run_delayed_save(); });
 }
 
 void JsonStore::run_delayed_save() {
+    const auto written = save();
     std::unique_lock lock(mutex_);
-    for (;;) {
-        // Debounce: every change moves the deadline; write once the store has been quiet.
-        while (std::chrono::steady_clock::now() < deadline_) wake_.wait_until(lock, deadline_);
-        if (change_gen_ == saved_gen_) break;
-        lock.unlock();
-        const auto written = save();
-        lock.lock();
-        // A failed write stays pending: the next change or the exit flush tries again.
-        if (!written || change_gen_ == saved_gen_) break;
+    // A failed write stays pending: the next change or the exit flush tries again.
+    if (!written || change_gen_ == saved_gen_) {
+        saver_pending_ = false;
+        return;
     }
-    saver_pending_ = false;
+    // Changed while writing: wait for the quiet time of those changes.
+    const auto when = deadline_;
+    lock.unlock();
+    arm(when);
 }
 
 }  // namespace platform::services

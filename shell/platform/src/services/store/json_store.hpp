@@ -1,7 +1,6 @@
 #pragma once
 // One key-value store held in memory and written to its JSON file, with delayed saving.
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,12 +14,20 @@ namespace platform::services {
 
 // Runs a task off the calling thread (the application's worker pool).
 using Spawner = std::function<void(std::function<void()>)>;
+// Runs a short task once a time has come (the store service's timer thread).
+using Alarm = std::function<void(std::chrono::steady_clock::time_point, std::function<void()>)>;
+
+// How a store writes later: the timer waits out the delay, the pool does the write.
+struct SaveRunner {
+    Spawner spawn;
+    Alarm alarm;
+};
 
 class JsonStore final : public Store, public std::enable_shared_from_this<JsonStore> {
 public:
     // `auto_save`: delay after the last change before the file is written; nullopt keeps changes
     // in memory until save(). `blocked`: why the file must not be written (see StoreFile).
-    JsonStore(std::filesystem::path path, Json initial, Spawner spawn,
+    JsonStore(std::filesystem::path path, Json initial, SaveRunner runner,
               std::optional<std::chrono::milliseconds> auto_save, std::optional<Error> blocked = std::nullopt);
     ~JsonStore() override;  // writes changes that are still pending
 
@@ -39,10 +46,12 @@ public:
 
 private:
     void changed(std::unique_lock<std::mutex>& lock);  // `lock` holds mutex_; may release it
+    void arm(std::chrono::steady_clock::time_point when);
+    void on_alarm();
     void run_delayed_save();
 
     const std::filesystem::path path_;
-    const Spawner spawn_;
+    const SaveRunner runner_;
     const std::optional<std::chrono::milliseconds> auto_save_;
     const std::optional<Error> blocked_;
 
@@ -50,9 +59,8 @@ private:
     Json data_;
     std::uint64_t change_gen_ = 0;
     std::uint64_t saved_gen_ = 0;
-    bool saver_pending_ = false;
+    bool saver_pending_ = false;  // an alarm or a delayed write is on its way
     std::chrono::steady_clock::time_point deadline_{};
-    std::condition_variable wake_;
 
     std::mutex write_mutex_;  // one writer at a time, so an older snapshot never lands last
 };

@@ -26,7 +26,7 @@ Result<std::filesystem::path> resolve_store_path(const std::filesystem::path& ba
     return (base / relative).lexically_normal();
 }
 
-StoreRegistry::Loaded StoreRegistry::open(const std::filesystem::path& file, const StoreOptions& options, Spawner spawn) {
+StoreRegistry::Loaded StoreRegistry::open(const std::filesystem::path& file, const StoreOptions& options, SaveRunner runner) {
     const std::lock_guard lock(mutex_);
     if (const auto it = by_path_.find(file); it != by_path_.end()) return it->second;
 
@@ -38,7 +38,7 @@ StoreRegistry::Loaded StoreRegistry::open(const std::filesystem::path& file, con
             if (!data.contains(item.key())) data[item.key()] = item.value();
         }
     }
-    auto store = std::make_shared<JsonStore>(file, std::move(data), std::move(spawn), options.auto_save,
+    auto store = std::make_shared<JsonStore>(file, std::move(data), std::move(runner), options.auto_save,
                                              std::move(read.blocked));
     const Loaded loaded{store, next_rid_++};
     by_path_.emplace(file, loaded);

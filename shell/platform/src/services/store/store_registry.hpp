@@ -25,7 +25,7 @@ public:
 
     // The store already held for `file` (options of later loads are ignored), or a new one.
     // Reloading the same path returns the same store under the same resource id.
-    Loaded open(const std::filesystem::path& file, const StoreOptions& options, Spawner spawn);
+    Loaded open(const std::filesystem::path& file, const StoreOptions& options, SaveRunner runner);
     std::shared_ptr<JsonStore> find(std::uint64_t rid) const;
     // Writes every store with pending changes; the first error is returned.
     Result<void> flush_all();

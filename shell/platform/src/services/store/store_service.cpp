@@ -9,8 +9,11 @@
 namespace platform::services {
 namespace {
 
-Spawner spawner_of(App& app) {
-    return [app = &app](std::function<void()> task) { app->spawn(std::move(task)); };
+SaveRunner runner_of(App& app, const std::shared_ptr<SaveTimer>& timer) {
+    return {[app = &app](std::function<void()> task) { app->spawn(std::move(task)); },
+            [weak = std::weak_ptr<SaveTimer>(timer)](std::chrono::steady_clock::time_point when, std::function<void()> task) {
+                if (auto live = weak.lock()) live->at(when, std::move(task));
+            }};
 }
 
 Result<std::shared_ptr<JsonStore>> store_arg(const StoreRegistry& registry, const Invoke& call) {
@@ -51,19 +54,30 @@ Result<StoreOptions> parse_store_options(const Invoke& call) {
     return options;
 }
 
-JsonStoreService::JsonStoreService() : registry_(std::make_shared<StoreRegistry>()) {}
+JsonStoreService::JsonStoreService()
+    : registry_(std::make_shared<StoreRegistry>()), timer_(std::make_shared<SaveTimer>()) {}
 
-JsonStoreService::~JsonStoreService() { registry_->flush_all(); }
+JsonStoreService::~JsonStoreService() {
+    timer_->stop();
+    registry_->flush_all();
+}
+
+void JsonStoreService::on_exit(App&) {
+    // No alarm may hand a write to the pool while the application takes it down.
+    timer_->stop();
+    registry_->flush_all();
+}
 
 Result<std::shared_ptr<Store>> JsonStoreService::load(App& app, std::string_view path, const StoreOptions& options) {
     auto file = resolve_store_path(app.app_data_dir(), path);
     if (!file) return file.error();
-    return std::shared_ptr<Store>(registry_->open(file.value(), options, spawner_of(app)).store);
+    return std::shared_ptr<Store>(registry_->open(file.value(), options, runner_of(app, timer_)).store);
 }
 
 // The handlers, each over the registry; all but load work on the store named by { rid }.
 struct JsonStoreService::Commands {
     std::shared_ptr<StoreRegistry> registry;  // shared with the worker tasks of load and save
+    std::shared_ptr<SaveTimer> timer;
 
     void load(App& app, Invoke& call) {
         auto path = call.string_arg("path");
@@ -73,8 +87,8 @@ struct JsonStoreService::Commands {
         auto file = resolve_store_path(app.app_data_dir(), path.value());
         if (!file) return call.reject(file.error());
         // Reading the file is disk work: off the main thread.
-        app.spawn([registry = registry, file = file.value(), options = options.value(), spawn = spawner_of(app),
-                   responder = call.responder] { responder->resolve(registry->open(file, options, spawn).rid); });
+        app.spawn([registry = registry, file = file.value(), options = options.value(), runner = runner_of(app, timer),
+                   responder = call.responder] { responder->resolve(registry->open(file, options, runner).rid); });
     }
 
     // The store of { rid }, or the call is rejected.
@@ -171,7 +185,7 @@ constexpr CommandEntry<C> C::kTable[] = {
 };
 
 bool JsonStoreService::handle(App& app, Invoke& call) {
-    Commands commands{registry_};
+    Commands commands{registry_, timer_};
     return answer_from<Commands>(commands, Commands::kTable, app, call);
 }
 

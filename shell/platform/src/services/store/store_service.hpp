@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/store.hpp"
+#include "services/store/save_timer.hpp"
 #include "services/store/store_registry.hpp"
 
 namespace platform::services {
@@ -20,7 +21,7 @@ public:
     std::vector<std::string> commands() const override;
     Result<std::shared_ptr<Store>> load(App& app, std::string_view path, const StoreOptions& options = {}) override;
     // Pending delayed saves are written before the process ends.
-    void on_exit(App&) override { registry_->flush_all(); }
+    void on_exit(App&) override;
 
     // Writes every store with pending changes now; for the application's exit.
     Result<void> flush_all() { return registry_->flush_all(); }
@@ -30,6 +31,8 @@ public:
 private:
     // Shared with worker tasks, which may outlive a call.
     std::shared_ptr<StoreRegistry> registry_;
+    // Waits out the stores' save delays; the stores reach it weakly, so it ends with the service.
+    std::shared_ptr<SaveTimer> timer_;
 };
 
 }  // namespace platform::services
