@@ -35,6 +35,15 @@ TEST(Identity, OwnPagesAreTheSchemeAndTheHost) {
     for (const auto& c : cases) EXPECT_EQ(id.is_own_uri(c.uri), c.own) << c.uri;
 }
 
+TEST(Identity, OwnBlobsAreMadeByOwnPages) {
+    const Identity id = Identity::from_word("app");
+    EXPECT_TRUE(id.is_own_blob("blob:app://localhost/6f1c-22"));
+    EXPECT_FALSE(id.is_own_blob("blob:app://evil.invalid/6f1c"));
+    EXPECT_FALSE(id.is_own_blob("blob:http://127.0.0.1/6f1c"));
+    EXPECT_FALSE(id.is_own_blob("app://localhost/6f1c"));
+    EXPECT_FALSE(id.is_own_blob("blob:"));
+}
+
 TEST(Identity, NoSchemeOwnsNothing) {
     Identity id;
     EXPECT_FALSE(id.is_own_uri("://localhost/"));

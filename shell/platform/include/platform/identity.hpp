@@ -30,6 +30,8 @@ struct Identity {
     std::string origin() const { return scheme + "://localhost"; }
     // True for the URI of a document that the shell serves itself: its scheme and its host.
     bool is_own_uri(std::string_view uri) const;
+    // True for a blob address made by one of those documents ("blob:<scheme>://localhost/…").
+    bool is_own_blob(std::string_view uri) const;
 };
 
 }  // namespace platform

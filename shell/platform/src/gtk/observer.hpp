@@ -23,6 +23,7 @@ public:
     virtual void window_mapped(ShellWindow&) {}
     virtual void load_changed(ShellWindow&, const char* phase, const std::string& uri) {}
     virtual void navigation_refused(ShellWindow&, const std::string& uri) {}
+    virtual void download_refused(ShellWindow&, const std::string& uri) {}
     virtual void web_process_terminated(ShellWindow&, const char* reason) {}
     virtual void window_destroyed(const std::string& label) {}
     virtual void tray_changed(void* status_icon) {}

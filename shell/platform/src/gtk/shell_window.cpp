@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "gtk/engine_settings.hpp"
+#include "gtk/navigation_policy.hpp"
 #include "gtk/observer.hpp"
 #include "gtk/pixbuf.hpp"
 #include "gtk/web_context.hpp"
@@ -27,6 +28,9 @@ struct ShellWindow::Impl {
     WindowHost* host = nullptr;
     ShellWindow* owner = nullptr;
     Identity names;
+    // Opened on the shell's own pages: it stays on them and holds the bridge. A window opened on
+    // another address never gets the bridge, wherever it goes later.
+    bool own = false;
     WindowOptions options;
     std::string token;
     GtkWindow* window = nullptr;  // null once destroyed
@@ -41,6 +45,8 @@ struct ShellWindow::Impl {
     bool respawn_pending = false;  // the old document is being asked to let its storage writes land
     std::string respawn_uri;       // what the fresh web process loads then (the newest ask wins)
     std::vector<WebKitScriptMessageReply*> held;  // answers owed to replaced documents
+    CrashBudget crashes;
+    guint reload_source = 0;  // a pending reload after a crash
 
     struct Press {
         guint button = 0;
@@ -50,6 +56,7 @@ struct ShellWindow::Impl {
     GdkWindowState window_state = GdkWindowState(0);
 
     ~Impl() {
+        if (reload_source) g_source_remove(reload_source);
         for (auto* reply : held) webkit_script_message_reply_unref(reply);
         if (content) {
             g_signal_handlers_disconnect_by_data(content, this);
@@ -148,7 +155,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
         message.text = "\x01";  // not text: the envelope parser refuses it
     }
     message.uri = impl->committed_uri;
-    message.shell_page = impl->names.is_own_uri(impl->committed_uri);
+    message.shell_page = impl->own && impl->names.is_own_uri(impl->committed_uri);
     message.reply = std::make_unique<Reply>(reply, jsc_value_get_context(value), impl, impl->generation);
     impl->host->on_page_message(*impl->owner, std::move(message));
     return TRUE;
@@ -216,39 +223,138 @@ void respawn_after_storage(std::weak_ptr<Impl> weak) {
         new Holder(pending));
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
-    auto* impl = static_cast<Impl*>(data);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        // No pop-up windows; links that open new windows go to the opener's page script.
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
+// Loads `uri` in a fresh web process once the old document's storage writes have landed.
+void schedule_respawn(Impl& impl, std::string uri) {
+    impl.respawn_uri = std::move(uri);
+    if (impl.respawn_pending) return;
+    impl.respawn_pending = true;
+    respawn_after_storage(*weak_of(g_object_get_data(G_OBJECT(impl.view), kImplKey)));
+}
+
+void refuse(Impl& impl, WebKitPolicyDecision* decision, const std::string& uri) {
+    webkit_policy_decision_ignore(decision);
+    if (Observer* o = observer()) o->navigation_refused(*impl.owner, uri);
+}
+
+// The question an http(s) navigation puts to the top document: does it hold any frame? Asked in a
+// world of the shell's own, where the page's scripts cannot change the answer.
+constexpr const char* kCountFrames = "document.querySelectorAll('iframe, frame, object, embed').length";
+constexpr const char* kShellWorld = "shell-navigation-guard";
+
+struct PendingNavigation {
+    std::weak_ptr<Impl> impl;
+    WebKitPolicyDecision* decision;  // our reference
+    std::string uri;
+};
+
+void on_frames_counted(GObject* view, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<PendingNavigation> pending(static_cast<PendingNavigation*>(data));
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    const bool frames = value && jsc_value_is_number(value) && jsc_value_to_int32(value) > 0;
+    if (value) g_object_unref(value);
+    if (error) g_error_free(error);
+    auto impl = pending->impl.lock();
+    if (frames || !impl || !impl->view) {
+        // A frame may be what navigates: the response says whether it is the top one (below).
+        if (frames) webkit_policy_decision_use(pending->decision);
+        else webkit_policy_decision_ignore(pending->decision);
+    } else {
+        refuse(*impl, pending->decision, pending->uri);  // no frame: it can only be the window itself
     }
-    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    g_object_unref(pending->decision);
+}
+
+// A window on the shell's own pages leaves them for nothing: a navigation to an address that no
+// frame of theirs shows is refused here, before its request is made, in whatever frame it starts
+// (an explicit about:blank in a frame only leaves it as it was). A redirect is asked again here with
+// its new address. http(s) is what frames of the pages show; the engine does not tell here which
+// frame a navigation is for, so a page without frames has its http(s) navigations refused here,
+// and in one with frames the response tells (below).
+gboolean decide_navigation(Impl& impl, WebKitPolicyDecision* decision) {
+    if (!impl.own) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    switch (classify_target(impl.names, uri)) {
+        case Target::Own:
+        case Target::OwnBlob:
+            return FALSE;
+        case Target::Refused:
+            refuse(impl, decision, uri);
+            return TRUE;
+        case Target::Web:
+            break;
+    }
+    auto* pending = new PendingNavigation{*weak_of(g_object_get_data(G_OBJECT(impl.view), kImplKey)),
+                                          WEBKIT_POLICY_DECISION(g_object_ref(decision)), uri};
+    webkit_web_view_evaluate_javascript(impl.view, kCountFrames, -1, kShellWorld, nullptr, nullptr, on_frames_counted,
+                                        pending);
+    return TRUE;
+}
+
+bool is_attachment(WebKitURIResponse* response) {
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    char* disposition = nullptr;
+    if (!headers || !soup_message_headers_get_content_disposition(headers, &disposition, nullptr)) return false;
+    const bool attachment = disposition && g_ascii_strcasecmp(disposition, "attachment") == 0;
+    g_free(disposition);
+    return attachment;
+}
+
+gboolean decide_response(Impl& impl, WebKitPolicyDecision* decision) {
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-    if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
     WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
     std::string uri = webkit_uri_request_get_uri(request);
-    if (impl->committed_once && !impl->pass_next && impl->names.is_own_uri(impl->committed_uri) && !impl->names.is_own_uri(uri)) {
-        // A page (or a frame inside it) may not take the window away from the application's own
-        // pages: only the shell's own loads (start, windows the application opened) leave them.
+    if (impl.own && is_attachment(webkit_response_policy_decision_get_response(response))) {
+        // The engine would save it; nothing is saved and nothing the window shows changes.
         webkit_policy_decision_ignore(decision);
-        if (Observer* o = observer()) o->navigation_refused(*impl->owner, uri);
+        if (Observer* o = observer()) o->download_refused(*impl.owner, uri);
         return TRUE;
     }
-    if (!webkit_response_policy_decision_is_mime_type_supported(response)) return FALSE;
-    if (!impl->committed_once || impl->pass_next) {
-        impl->pass_next = false;
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+    if (impl.own && !impl.names.is_own_uri(uri)) {
+        // A page (or a frame inside it) may not take the window away from the application's own
+        // pages, whatever it asked for.
+        refuse(impl, decision, uri);
+        return TRUE;
+    }
+    if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
+        webkit_policy_decision_ignore(decision);  // never saved, never shown
+        return TRUE;
+    }
+    if (!impl.committed_once || impl.pass_next) {
+        impl.pass_next = false;
         return FALSE;
     }
     // A new top-level document after the first: load it in a fresh web process instead.
-    impl->bump();
+    impl.bump();
     webkit_policy_decision_ignore(decision);
-    impl->respawn_uri = std::move(uri);
-    if (!impl->respawn_pending) {
-        impl->respawn_pending = true;
-        respawn_after_storage(*weak_of(g_object_get_data(G_OBJECT(impl->view), kImplKey)));
-    }
+    // After this signal returns: the decision has to be taken before the process goes.
+    schedule_respawn(impl, uri);
     return TRUE;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    switch (type) {
+        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+            // No pop-up windows; links that open new windows go to the opener's page script.
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+            return decide_navigation(*impl, decision);
+        case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+            return decide_response(*impl, decision);
+        default:
+            return FALSE;
+    }
+}
+
+// A load that fails (a closed port, an unknown host, one refused above) never puts the engine's
+// error page in place of the application's pages: the document that was there stays.
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
+    return static_cast<Impl*>(data)->own ? TRUE : FALSE;
 }
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -263,6 +369,15 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
             phase = "started";
             break;
         case WEBKIT_LOAD_COMMITTED:
+            if (impl->own && !impl->names.is_own_uri(current) && !impl->committed_uri.empty()) {
+                // The engine follows some redirects (to about:blank) without asking: the window goes
+                // back to the application's page it showed, in a fresh web process.
+                if (Observer* o = observer()) o->navigation_refused(*impl->owner, current);
+                impl->host->on_document_replaced(*impl->owner);
+                schedule_respawn(*impl, impl->committed_uri);
+                phase = "committed";
+                break;
+            }
             impl->bump();
             impl->committed_once = true;
             impl->pass_next = false;
@@ -281,18 +396,35 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
         if (Observer* o = observer()) o->load_changed(*impl->owner, phase, current);
 }
 
+gboolean reload_after_crash(gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    impl->reload_source = 0;
+    if (impl->view && !impl->committed_uri.empty()) {
+        impl->bump();
+        impl->pass_next = true;
+        webkit_web_view_load_uri(impl->view, impl->committed_uri.c_str());
+    }
+    return G_SOURCE_REMOVE;
+}
+
 void on_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
     auto* impl = static_cast<Impl*>(data);
     const char* name = reason == WEBKIT_WEB_PROCESS_CRASHED                   ? "crashed"
                        : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory"
                                                                               : "api";
     if (Observer* o = observer()) o->web_process_terminated(*impl->owner, name);
-    if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API && !impl->committed_uri.empty()) {
-        // A page that crashed comes back rather than leaving an empty window.
-        impl->bump();
-        impl->pass_next = true;
-        webkit_web_view_load_uri(view, impl->committed_uri.c_str());
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || impl->committed_uri.empty() || impl->reload_source) return;
+    // A page that crashed comes back rather than leaving an empty window, a few times, each after a
+    // longer pause; one that keeps crashing gives way to the shell's page that says so.
+    if (const auto pause = impl->crashes.on_crash(g_get_monotonic_time() / 1000)) {
+        impl->reload_source = g_timeout_add(static_cast<guint>(*pause), reload_after_crash, impl);
+        return;
     }
+    impl->bump();
+    impl->pass_next = true;
+    // Shown as the page it replaces: its button reloads that page.
+    webkit_web_view_load_alternate_html(view, crashed_page_html(impl->committed_uri).c_str(), impl->committed_uri.c_str(),
+                                        nullptr);
 }
 
 gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
@@ -359,16 +491,19 @@ Result<std::shared_ptr<ShellWindow>> ShellWindow::create(WebContext& context, Wi
     auto impl = std::make_shared<Impl>();
     impl->host = &host;
     impl->names = setup.identity;
+    impl->own = impl->names.is_own_uri(setup.uri);
     impl->options = setup.options;
     impl->token = setup.token;
     std::shared_ptr<ShellWindow> self(new ShellWindow(impl));
     impl->owner = self.get();
     const WindowOptions& o = impl->options;
 
-    // Content manager: the channel and the page scripts, for shell pages in the top frame only.
+    // Content manager: the channel and the page scripts, for shell pages in the top frame only,
+    // and only in a window opened on them.
     impl->content = webkit_user_content_manager_new();
-    const std::string own_pages = impl->names.scheme + "://*/*";
+    const std::string own_pages = impl->names.origin() + "/*";
     const gchar* allow[] = {own_pages.c_str(), nullptr};
+    if (!impl->own) setup.scripts.clear();
     for (const auto& source : setup.scripts) {
         WebKitUserScript* script =
             webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -427,6 +562,7 @@ Result<std::shared_ptr<ShellWindow>> ShellWindow::create(WebContext& context, Wi
     Impl* raw = impl.get();
     g_signal_connect(impl->view, "decide-policy", G_CALLBACK(on_decide_policy), raw);
     g_signal_connect(impl->view, "load-changed", G_CALLBACK(on_load_changed), raw);
+    g_signal_connect(impl->view, "load-failed", G_CALLBACK(on_load_failed), raw);
     g_signal_connect(impl->view, "web-process-terminated", G_CALLBACK(on_process_terminated), raw);
     g_signal_connect(impl->view, "button-press-event", G_CALLBACK(on_button_press), raw);
     g_signal_connect(impl->view, "context-menu", G_CALLBACK(on_context_menu), raw);

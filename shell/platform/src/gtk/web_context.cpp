@@ -6,6 +6,7 @@
 
 #include "gtk/observer.hpp"
 #include "gtk/render_node.hpp"
+#include "gtk/shell_window.hpp"
 #include "platform/asset_serving.hpp"
 
 namespace platform::gtk {
@@ -39,13 +40,29 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     g_bytes_unref(bytes);
 }
 
+// The pages' own exports (a blob they made, saved by a link's download attribute) are saved; any
+// other download is cancelled before a byte is written, and the window keeps what it shows.
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+    const auto* names = static_cast<const Identity*>(data);
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    const std::string uri = request ? webkit_uri_request_get_uri(request) : "";
+    if (names->is_own_blob(uri)) return;
+    webkit_download_cancel(download);
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    for (ShellWindow* window : live_windows())
+        if (view && window->native_view() == view)
+            if (Observer* o = observer()) o->download_refused(*window, uri);
+}
+
 }  // namespace
 
-Result<std::unique_ptr<WebContext>> WebContext::create(const AssetSource& assets, const std::string& scheme,
+Result<std::unique_ptr<WebContext>> WebContext::create(const AssetSource& assets, const Identity& names,
                                                        const std::filesystem::path& data_dir,
                                                        const std::filesystem::path& cache_dir) {
     std::unique_ptr<WebContext> self(new WebContext());
     self->assets_ = &assets;
+    self->names_ = names;
+    const std::string& scheme = self->names_.scheme;
     self->accelerated_ = gpu_available();
 
     WebKitWebsiteDataManager* data = WEBKIT_WEBSITE_DATA_MANAGER(
@@ -67,12 +84,16 @@ Result<std::unique_ptr<WebContext>> WebContext::create(const AssetSource& assets
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
+    g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), &self->names_);
+
     if (Observer* o = observer()) o->context_created(context);
     return self;
 }
 
 WebContext::~WebContext() {
-    if (context_) g_object_unref(static_cast<WebKitWebContext*>(context_));
+    if (!context_) return;
+    g_signal_handlers_disconnect_by_data(context_, &names_);
+    g_object_unref(static_cast<WebKitWebContext*>(context_));
 }
 
 }  // namespace platform::gtk

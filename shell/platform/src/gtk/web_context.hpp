@@ -6,15 +6,16 @@
 #include <string>
 
 #include "platform/asset_source.hpp"
+#include "platform/identity.hpp"
 #include "platform/result.hpp"
 
 namespace platform::gtk {
 
 class WebContext {
 public:
-    // `assets` must outlive the context; they are served under `scheme`. Main thread, before the
-    // first window.
-    static Result<std::unique_ptr<WebContext>> create(const AssetSource& assets, const std::string& scheme,
+    // `assets` must outlive the context; they are served under the scheme of `names`. Main thread,
+    // before the first window.
+    static Result<std::unique_ptr<WebContext>> create(const AssetSource& assets, const Identity& names,
                                                       const std::filesystem::path& data_dir,
                                                       const std::filesystem::path& cache_dir);
     ~WebContext();
@@ -30,6 +31,7 @@ private:
     void* context_ = nullptr;
     bool accelerated_ = false;
     const AssetSource* assets_ = nullptr;
+    Identity names_;
 };
 
 }  // namespace platform::gtk

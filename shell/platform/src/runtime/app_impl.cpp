@@ -68,7 +68,7 @@ Result<void> AppImpl::start() {
     make_folders_private();
     const auto data = app_data_dir() / kWebEngineDataFolder;
     const auto cache = app_cache_dir() / kWebEngineDataFolder;
-    auto web = gtk::WebContext::create(*context_.assets, context_.identity.scheme, data, cache);
+    auto web = gtk::WebContext::create(*context_.assets, context_.identity, data, cache);
     if (!web) return web.error();
     web_ = std::move(web).value();
 

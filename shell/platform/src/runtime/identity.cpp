@@ -35,4 +35,9 @@ bool Identity::is_own_uri(std::string_view uri) const {
     return uri.size() == own.size() || uri[own.size()] == '/' || uri[own.size()] == '?' || uri[own.size()] == '#';
 }
 
+bool Identity::is_own_blob(std::string_view uri) const {
+    constexpr std::string_view blob = "blob:";
+    return uri.substr(0, blob.size()) == blob && is_own_uri(uri.substr(blob.size()));
+}
+
 }  // namespace platform

@@ -121,6 +121,10 @@ public:
         event({{"type", "navigation-refused"}, {"label", window.label()}, {"uri", uri}});
     }
 
+    void download_refused(ShellWindow& window, const std::string& uri) override {
+        event({{"type", "download-refused"}, {"label", window.label()}, {"uri", uri}});
+    }
+
     void web_process_terminated(ShellWindow& window, const char* reason) override {
         event({{"type", "web-process-terminated"}, {"label", window.label()}, {"reason", reason}});
     }
