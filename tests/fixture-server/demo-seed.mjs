@@ -65,7 +65,8 @@ export function demoMenus(url) {
 
     dir(50, null, '消息中心', 5, '/message', 'icon-message'),
     page(51, 50, '消息列表', 1, '/message/info', 'modules/message/views/info.vue', 'icon-message'),
-    page(52, 50, '通知列表', 2, '/msg/list', 'modules/message/pages/list.vue', 'icon-notice', { keepAlive: false }),
+    // The notification list "/msg/list" is a page of its own outside the main layout, reached by
+    // its address only: no menu links it.
 
     dir(60, null, '会员管理', 6, '/member', 'icon-user'),
     page(61, 60, '会员列表', 1, '/user/list', 'modules/user/views/list.vue', 'icon-user'),
