@@ -4,7 +4,7 @@
 # console back with its bridge.
 import os, signal, sys
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell, click, until
+from zshell import Shell, check, click, until
 from process_tree import descendants
 
 RELOADS = 3  # the shell's reloads before it gives up
@@ -26,14 +26,14 @@ with Shell() as sh:
         sh.wait(since=n, type="web-process-terminated", label="login", reason="crashed", timeout=30)
         if i < RELOADS:  # brought back: the console again, with its bridge
             sh.wait(since=n, type="load", label="login", phase="finished", uri="zorvik://localhost/login", timeout=30)
-            assert sh.eval("login", "return await window.__ZORVIK__.invoke('greet', { name: 'back' })") == "Hello, back!"
+            check(sh.eval("login", "return await window.__ZORVIK__.invoke('greet', { name: 'back' })") == "Hello, back!")
 
     # Given up: the shell's page, in place of the console and under its address.
     sh.wait(since=n, type="load", label="login", phase="finished", timeout=30)
     page = sh.eval("login", """const b = document.getElementById('shell-crashed-reload');
       return { href: location.href, text: document.body.innerText, button: !!b, console: !!document.querySelector('#app') }""")
-    assert page["button"] and not page["console"], page
-    assert "页面的进程接连意外结束" in page["text"], page
+    check(page["button"] and not page["console"], page)
+    check("页面的进程接连意外结束" in page["text"], page)
 
     # The operator's reload brings the console back.
     n = sh.mark()
@@ -44,6 +44,6 @@ with Shell() as sh:
     sh.wait(since=n, type="load", label="login", phase="finished", uri="zorvik://localhost/login", timeout=30)
     until(lambda: sh.eval("login", "return !!document.querySelector('#app') && typeof window.__ZORVIK__ === 'object'"),
           "the console back")
-    assert sh.eval("login", "return await window.__ZORVIK__.invoke('greet', { name: 'again' })") == "Hello, again!"
-    assert sh.stop() == 0
+    check(sh.eval("login", "return await window.__ZORVIK__.invoke('greet', { name: 'again' })") == "Hello, again!")
+    check(sh.stop() == 0)
 print("ok: a crashing page is reloaded with pauses, then the shell's page offers a reload that works")

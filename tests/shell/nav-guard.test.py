@@ -7,7 +7,7 @@
 # with a download attribute) is still saved.
 import http.server, json, os, socket, sys, threading
 sys.path.insert(0, os.path.join(os.environ["ZORVIK_REPO_DIR"], "tests/shell/lib"))
-from zshell import Shell, click, until
+from zshell import Shell, check, click, until
 
 MARKER = b"ZORVIK-FOREIGN-DOWNLOAD"
 hits = []
@@ -83,7 +83,7 @@ def back_on_console(sh, what, n):
     until(lambda: sh.eval("login", "return typeof window.__ZORVIK__ === 'object'"
                                    " && !!document.querySelector('input[placeholder=\"请输入用户名\"]')"),
           f"the console back after {what}")
-    assert sh.eval("login", "return await window.__ZORVIK__.invoke('greet', { name: 'nav' })") == "Hello, nav!"
+    check(sh.eval("login", "return await window.__ZORVIK__.invoke('greet', { name: 'nav' })") == "Hello, nav!")
     sh.eval("login", """const u = document.querySelector('input[placeholder="请输入用户名"]');
       u.value = 'operator-typing'; u.dispatchEvent(new Event('input', { bubbles: true }));
       window.__navKept = true; return true""")
@@ -91,8 +91,8 @@ def back_on_console(sh, what, n):
 
 def still_on_console(sh, what):
     state = sh.eval("login", STATE)
-    assert state == {"href": "zorvik://localhost/login", "kept": True, "typed": "operator-typing",
-                     "bridge": "Hello, nav!"}, (what, state)
+    check(state == {"href": "zorvik://localhost/login", "kept": True, "typed": "operator-typing",
+                    "bridge": "Hello, nav!"}, (what, state))
 
 
 with Shell() as sh:
@@ -122,7 +122,7 @@ with Shell() as sh:
         uri = script.split("'")[1] if script.startswith("location.href = '") else "data:"
         refused = None if uri.startswith("file:") else {"type": "navigation-refused", **({} if uri.startswith("data:") else {"uri": uri})}
         attempt(what, script, refused)
-    assert hits == [], hits
+    check(hits == [], hits)
 
     # A foreign frame (no sandbox) whose button sends the top window away, clicked for real.
     n = sh.mark()
@@ -162,10 +162,10 @@ with Shell() as sh:
     # while the page held a frame.
     files = [os.path.join(d, f) for d, _, fs in os.walk(sh.dir) for f in fs]
     saved = [p for p in files if os.path.isfile(p) and not os.path.islink(p) and MARKER in open(p, "rb").read()]
-    assert not saved, saved
+    check(not saved, saved)
     committed = [json.loads(l.split(" ", 1)[1]) for l in sh.lines()[start:] if '"committed"' in l]
     # (but the redirect to about:blank, whose document the console replaced again)
-    assert not [e for e in committed if not e["uri"].startswith("zorvik://localhost/") and not e["uri"].endswith("/to-blank")], committed
-    assert sorted(set(hits)) == ["/download", "/frame", "/page", "/to-blank"], hits
-    assert sh.stop() == 0
+    check(not [e for e in committed if not e["uri"].startswith("zorvik://localhost/") and not e["uri"].endswith("/to-blank")], committed)
+    check(sorted(set(hits)) == ["/download", "/frame", "/page", "/to-blank"], hits)
+    check(sh.stop() == 0)
 print("ok: every navigation away from the console is refused; the window keeps its document and bridge")
