@@ -11,17 +11,17 @@ export const STATUS_OPTIONS = () => [
 export function userColumns(move: OpButton): TableColumn[] {
   return [
     { type: 'selection', width: 60 },
-    { label: t('头像'), prop: 'headImg', component: { name: 'cl-avatar', props: { size: 32 } } },
-    { label: t('用户名'), prop: 'username', minWidth: 150 },
+    { label: t('头像'), prop: 'headImg', width: 64, fixed: 'left', component: { name: 'cl-avatar', props: { size: 32 } } },
+    { label: t('用户名'), prop: 'username', minWidth: 130, fixed: 'left' },
     { label: t('姓名'), prop: 'name', minWidth: 120 },
     { label: t('昵称'), prop: 'nickName', minWidth: 120 },
     { label: t('部门名称'), prop: 'departmentName', minWidth: 120 },
     { label: t('角色'), prop: 'roleName', minWidth: 160, headerAlign: 'center' },
     { label: t('状态'), prop: 'status', minWidth: 100, component: { name: 'cl-switch' } },
-    { label: t('手机号码'), prop: 'phone', minWidth: 120 },
+    { label: t('手机号码'), prop: 'phone', minWidth: 130 },
     { label: t('备注'), prop: 'remark', minWidth: 200, showOverflowTooltip: true },
-    { label: t('创建时间'), prop: 'createTime', minWidth: 170, sortable: 'desc' },
-    { type: 'op', width: 270, buttons: [move, 'edit', 'delete'] },
+    { label: t('创建时间'), prop: 'createTime', minWidth: 180, sortable: 'desc' },
+    { type: 'op', width: 200, buttons: [move, 'edit', 'delete'] },
   ] as TableColumn[]
 }
 
@@ -50,6 +50,12 @@ export function userItems(isAdding: () => boolean): FormItem[] {
       prop: 'password',
       span: half,
       component: input({ type: 'password', showPassword: true, autocomplete: 'new-password' }),
+      // Required when adding (its rule refuses an empty one then): the mark says so.
+      props: {
+        get required() {
+          return isAdding()
+        },
+      },
       rules: [
         {
           required: false,

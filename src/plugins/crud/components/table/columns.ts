@@ -55,6 +55,37 @@ export interface ColumnRenderContext {
   searching: Record<string, boolean>
   sortRefresh: () => boolean
   rowDelete: (row: any) => void
+  /** The table is too narrow for its right-fixed columns: they scroll with the rest. */
+  unfixRight?: () => boolean
+}
+
+/** What the table's middle keeps at least, between its fixed columns, for the columns that scroll. */
+export const MIN_SCROLLING_WIDTH = 200
+
+const widthOf = (c: TableColumn, fallback: number): number => {
+  const n = parseFloat(String((c as any).width ?? (c as any).minWidth ?? ''))
+  return Number.isFinite(n) ? n : fallback
+}
+
+/**
+ * Whether a table `tableWidth` wide can keep its right-fixed columns (the operation column among
+ * them) fixed: the left-fixed columns, which say which row is which, always stay; the right-fixed
+ * ones are let go when, together, the fixed columns would leave the scrolling middle less than
+ * `MIN_SCROLLING_WIDTH`. An unknown width (not drawn yet) keeps them.
+ */
+export function rightFixedFits(list: readonly unknown[] | undefined, tableWidth: number | undefined, opWidth: number | string): boolean {
+  if (!tableWidth) return true
+  const cols = visibleColumns(list)
+  const hasLeftFixed = cols.some((c) => (c as any).fixed === 'left' || (c as any).fixed === true)
+  let fixed = 0
+  for (const c of cols) {
+    const f = (c as any).fixed
+    if (c.type === 'op') fixed += widthOf(c, parseFloat(String(opWidth)) || 180)
+    else if (f === 'right') fixed += widthOf(c, 80)
+    // The widget fixes the selection column too once another column is fixed on the left.
+    else if (f === 'left' || f === true || ((c.type === 'selection' || c.type === 'index') && hasLeftFixed)) fixed += widthOf(c, 48)
+  }
+  return tableWidth - fixed >= MIN_SCROLLING_WIDTH
 }
 
 function widgetFields(col: TableColumn): Record<string, any> {
@@ -227,6 +258,7 @@ function drawColumn(col: TableColumn, key: string, ctx: ColumnRenderContext): an
         fixed: screen.isMini ? false : 'right',
         ...base,
         ...widgetFields(col),
+        ...(ctx.unfixRight?.() ? { fixed: false } : {}),
       },
       {
         default: (scope: CellScope) =>
@@ -246,7 +278,8 @@ function drawColumn(col: TableColumn, key: string, ctx: ColumnRenderContext): an
     if (col.search?.component) return headerSearch(col, scope, ctx)
     return String(col.label ?? '')
   }
-  const fields = { key, ...base, ...widgetFields(col), sortable: sortableOf(col, ctx.sortRefresh()) }
+  const fields: Record<string, any> = { key, ...base, ...widgetFields(col), sortable: sortableOf(col, ctx.sortRefresh()) }
+  if (fields.fixed === 'right' && ctx.unfixRight?.()) fields.fixed = false
   if (children.length) {
     return h(ElTableColumn, fields, { header, default: () => children.map((c, i) => drawColumn(c, `${key}-${i}`, ctx)) })
   }
@@ -272,6 +305,8 @@ function plainFormatter(_row: unknown, _column: unknown, value: unknown): string
  * creates them anew (the table widget takes a column's place only when it is created). */
 export function drawColumns(list: readonly unknown[], ctx: ColumnRenderContext): any[] {
   const cols = visibleColumns(list)
-  const order = cols.map((c) => c.prop ?? c.type ?? '').join('|')
+  // Letting the right-fixed columns go moves them: the widget takes a column's place only when
+  // it is created.
+  const order = cols.map((c) => c.prop ?? c.type ?? '').join('|') + (ctx.unfixRight?.() ? '|unfixed' : '')
   return cols.map((c, i) => drawColumn(c, `${order}#${i}`, ctx))
 }

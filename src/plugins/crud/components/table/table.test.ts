@@ -265,3 +265,29 @@ describe('cl-table', () => {
     w.unmount()
   })
 })
+
+describe('right-fixed columns of a narrow table', async () => {
+  const { rightFixedFits } = await import('./columns')
+  const cols = [
+    { type: 'selection', width: 60 },
+    { prop: 'name', label: 'Name', minWidth: 130, fixed: 'left' },
+    { prop: 'remark', label: 'Remark', minWidth: 200 },
+    { prop: 'orderNum', label: 'Order', width: 100, fixed: 'right' },
+    { type: 'op', width: 200 },
+  ]
+  it.each([
+    // selection 60 + name 130 + order 100 + op 200 = 490 fixed: 690 leaves 200 scrolling, 689 does not
+    [690, true],
+    [689, false],
+    [404, false],
+    [undefined, true],
+  ])('a table %s px wide keeps them fixed: %s', (width, fits) => {
+    expect(rightFixedFits(cols, width, 180)).toBe(fits)
+  })
+
+  it('the operation column without a width counts the configured one; hidden columns count nothing', () => {
+    const list = [{ prop: 'a', label: 'A', fixed: 'right', width: 300, hidden: true }, { type: 'op' }]
+    expect(rightFixedFits(list, 380, 180)).toBe(true)
+    expect(rightFixedFits(list, 379, 180)).toBe(false)
+  })
+})
