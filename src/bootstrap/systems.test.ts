@@ -9,7 +9,7 @@ describe('loadSystems', () => {
   beforeEach(() => localStorage.clear())
 
   it.each([
-    ['missing', undefined, undefined, { msg: true, list: undefined, info: undefined }],
+    ['missing (the first start) is not an error', undefined, undefined, { msg: false, list: undefined, info: undefined }],
     ['not JSON', 'oops', undefined, { msg: true, list: undefined, info: undefined }],
     ['not a list', JSON.stringify({ a: 1 }), a, { msg: true, list: undefined, info: a }],
     ['empty list keeps sys_info', '[]', a, { msg: false, list: undefined, info: a }],

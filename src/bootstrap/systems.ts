@@ -23,6 +23,8 @@ function parseList(raw: unknown): unknown[] | null {
 }
 
 export function loadSystems(notify: (message: string) => void = (m) => ElMessage.error(m)): LoadSystemsResult {
+  // None imported yet is the normal first state: the sign-in page asks for one, without an error.
+  if (localStorage.getItem('sys_config') === null) return {}
   const list = parseList(storage.get('sys_config'))
   if (!list) {
     notify('系统配置加载失败')

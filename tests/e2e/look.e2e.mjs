@@ -17,7 +17,8 @@ export const tests = [
   {
     name: 'the first message of the start-up shows 100 px from the top, over the preload screen',
     async run({ browser, consoleUrl, track }) {
-      const { context, page } = await openConsole(browser, consoleUrl)
+      // A stored configuration that cannot be read: the start-up says so.
+      const { context, page } = await openConsole(browser, consoleUrl, { raw: { sys_config: 'oops' } })
       track(context)
       const shown = await messageShown(page, '系统配置加载失败')
       assert.equal(shown.top, 100)

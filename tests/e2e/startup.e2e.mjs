@@ -1,6 +1,6 @@
 // Start-up of a console window: preload screen, stored systems and tokens, first requests.
 import assert from 'node:assert/strict'
-import { messageShown, openConsole, preloadHidden, sysConfig, systemEntry, waitFor } from './lib/harness.mjs'
+import { messageShown, messagesShown, openConsole, preloadHidden, sysConfig, systemEntry, waitFor } from './lib/harness.mjs'
 
 export const tests = [
   {
@@ -24,8 +24,9 @@ export const tests = [
           }),
         { what: 'the faded preload screen to leave the rendering' },
       )
-      // No systems stored yet: the start-up says so and goes on.
-      await messageShown(page, '系统配置加载失败')
+      // No systems stored yet: the normal first state, no error; the sign-in page asks for them.
+      await page.locator('.config-import__first').waitFor()
+      assert.ok(!(await messagesShown(page)).some((m) => m.text.includes('系统配置加载失败')))
       assert.ok(!logs.some((l) => l.startsWith('pageerror') || l.includes('启动失败')), logs.join('\n'))
     },
   },

@@ -350,6 +350,11 @@ export const tests = [
       await page.waitForSelector('.task-card')
       assert.equal(await page.locator('.task-card__icon').count(), 0)
       assert.equal(await page.locator('.task-card.is-add').count(), 0)
+      // No command is allowed: a right-click opens no (empty) menu. The menu would be drawn on
+      // the next frame; two frames later there is none.
+      await card(page, '同步数据').click({ button: 'right' })
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))))
+      assert.equal(await page.locator('.cl-context-menu').count(), 0)
     },
   },
 ]

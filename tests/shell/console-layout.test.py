@@ -31,12 +31,14 @@ with fixture_server() as fx, Shell() as sh:
     sh.wait(type="window-mapped", label="login", timeout=60)
     sh.wait(type="load", label="login", phase="finished", timeout=60)
 
-    # First start: the message that no system is known, and no resize-observer error with it. The
-    # page is watched without asking for its layout (a layout forced from outside would hide what
-    # the engine does on its own), until the message has come and gone.
+    # First start: no system is known yet, which is no error: the import dialog says what to do,
+    # no error message shows, and no resize-observer error comes with the dialog. The page is
+    # watched without asking for its layout (a layout forced from outside would hide what the
+    # engine does on its own).
+    prompt = "return document.querySelector('.config-import__first')?.textContent ?? ''"
+    until(lambda: js(sh, "login", prompt) != "", "the first-start prompt")
     message = "return [...document.querySelectorAll('.el-message')].map((m) => m.textContent).join()"
-    until(lambda: "系统配置加载失败" in js(sh, "login", message), "the start-up message")
-    until(lambda: js(sh, "login", message) == "", "the start-up message gone", timeout=30)
+    check("系统配置加载失败" not in js(sh, "login", message))
     check(page_errors(sh, containing=LOOP) == [], page_errors(sh))
 
     system = {"systemId": 1, "label": "本地", "value": fx.url, "type": "prod"}

@@ -167,6 +167,7 @@ export default defineGroup('base', [
   ['页面存在错误：', 'The page has an error: ', '頁面存在錯誤：'],
   ['系统配置', 'System configuration', '系統配置'],
   ['系统配置加载失败', 'Failed to load the system configuration', '系統配置加載失敗'],
+  ['还没有系统配置：请粘贴管理员提供的配置文本，然后点击“确定”。', 'No system configuration yet: paste the configuration text your administrator gave you, then press “确定”.', '還沒有系統配置：請粘貼管理員提供的配置文本，然後點擊“確定”。'],
   ['请选择系统', 'Please choose a system', '請選擇系統'],
   ['发现新得版本是否更新?', 'A new version is available. Update now?', '發現新得版本是否更新?'],
   ['版本更新', 'Update', '版本更新'],

@@ -257,6 +257,9 @@ export const windows = {
   minimize: onWindow('minimize'),
   unminimize: onWindow('unminimize'),
   toggleMaximize: onWindow('toggle_maximize'),
+  isMaximized(label: string): Promise<boolean> {
+    return invoke<boolean>(command('window', 'is_maximized'), { label })
+  },
   setFocus: onWindow('set_focus'),
   startDragging: onWindow('start_dragging'),
 }

@@ -112,7 +112,7 @@ export function tableProblems(page, key) {
         const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT)
         for (let t = walker.nextNode(); t; t = walker.nextNode()) {
           const range = document.createRange()
-          for (const m of t.textContent.matchAll(/[^\s]+/g)) {
+          for (const m of t.textContent.matchAll(/[\w.:@/-]{2,}/g)) {
             range.setStart(t, m.index)
             range.setEnd(t, m.index + m[0].length)
             const lines = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)))

@@ -42,7 +42,9 @@ export const useMenuStore = defineStore('menu', () => {
   function setMenu(index = 0) {
     if (app.info.menu.isGroup) {
       const roots = group.value.filter((e) => e.isShow)
-      list.value = roots[index]?.children ?? []
+      const root = roots[index]
+      // A group that is a page of its own shows itself, not an empty panel.
+      list.value = root?.children?.length ? root.children : root && root.type === 1 ? [root] : []
     } else {
       list.value = group.value
     }

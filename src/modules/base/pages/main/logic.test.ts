@@ -17,6 +17,7 @@ import {
   directoryKeys,
   filterMenu,
   keepAliveNames,
+  tabScrollLeft,
   tabText,
   targetAfterClose,
   toolbarItems,
@@ -138,5 +139,20 @@ describe('permission directive and error page', () => {
     const w = mount(ErrorPage, { props: { code: 404, desc: '找不到您要查找的页面' }, global: { plugins: [router] } })
     expect(w.findAll('.error-page__digit').map((d) => d.text())).toEqual(['4', '0', '4'])
     expect(w.findAll('button').map((b) => b.text())).toEqual(buttons)
+  })
+})
+
+describe('tab strip scrolling', () => {
+  it.each([
+    // tab left, tab width, strip width → scroll position; the tab lies wholly in view
+    ['a tab far along the strip', 1000, 80, 400, 760],
+    ['the first tab', 0, 80, 400, 0],
+    ['a wide tab that the plain formula would push past the right edge', 600, 300, 400, 500],
+    ['a tab wider than the strip shows its start', 600, 500, 400, 600],
+  ])('%s', (_what, left, width, strip, expected) => {
+    const s = tabScrollLeft(left, width, strip)
+    expect(s).toBe(expected)
+    expect(left - s).toBeGreaterThanOrEqual(0)
+    if (width <= strip) expect(left + width - s).toBeLessThanOrEqual(strip)
   })
 })

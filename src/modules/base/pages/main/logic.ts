@@ -85,7 +85,10 @@ export function toolbarItems(modules: readonly Pick<ModuleRecord, 'name' | 'enab
     .sort((a, b) => (a.order ?? 0) - (b.order ?? 0))
 }
 
-/** Smooth-scroll position that centres a tab in the strip. */
+/** Smooth-scroll position for a tab: its left offset less half of strip and tab together, then
+ * moved just as far as it takes for the whole tab to lie in view (a tab wider than the strip
+ * shows its start). */
 export function tabScrollLeft(tabLeft: number, tabWidth: number, stripWidth: number): number {
-  return tabLeft - (stripWidth + tabWidth) / 2
+  const wanted = tabLeft - (stripWidth + tabWidth) / 2
+  return Math.max(0, Math.min(tabLeft, Math.max(wanted, tabLeft + tabWidth - stripWidth)))
 }
