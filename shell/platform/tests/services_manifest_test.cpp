@@ -48,8 +48,9 @@ TEST(ServiceManifests, DefaultSetsAndPermissionSetsNameWhatExists) {
         // Every command permission comes with its counterpart.
         for (const auto& [id, p] : m.permissions) {
             if (id.starts_with("allow-") && !p.commands_allow.empty() && p.commands_allow.size() == 1 &&
-                !p.scope_allow)
+                !p.scope_allow) {
                 EXPECT_TRUE(m.permissions.contains("deny-" + id.substr(6))) << id;
+            }
         }
     }
 }

@@ -26,10 +26,10 @@ struct WindowOptions {
     std::string url = "/";  // application path served from the asset table (or an http(s) URL)
     double width = 800;     // inner size, logical pixels
     double height = 600;
-    std::optional<double> min_width, min_height;
-    std::optional<double> max_width, max_height;
-    std::optional<double> x, y;
-    std::optional<std::string> title;
+    std::optional<double> min_width{}, min_height{};
+    std::optional<double> max_width{}, max_height{};
+    std::optional<double> x{}, y{};
+    std::optional<std::string> title{};
     bool resizable = true;
     bool decorations = true;
     bool center = false;

@@ -53,12 +53,12 @@ public:
 
 // What a service's manifest says beyond its command names.
 struct Catalogue {
-    std::vector<std::string> served;    // the commands the service answers (its table)
-    std::vector<std::string> unserved;  // commands the catalogue names that this platform does not answer
+    std::vector<std::string> served{};    // the commands the service answers (its table)
+    std::vector<std::string> unserved{};  // commands the catalogue names that this platform does not answer
     // The commands whose allow-permission the default set bundles; empty for every command.
-    std::vector<std::string> defaults;
+    std::vector<std::string> defaults{};
     bool no_defaults = false;  // the default set bundles none of them
-    std::string description;   // of the default set
+    std::string description{};   // of the default set
 };
 
 // An "allow-" and a "deny-" permission for every command ("read_text_file" gives
