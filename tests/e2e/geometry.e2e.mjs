@@ -78,7 +78,7 @@ async function measureDialog(page, what, open, folder, name) {
   return problems
 }
 
-async function checkPage(ctx, { name, path }, [width, height], theme, part) {
+async function checkPage(ctx, { name, path }, [width, height], theme) {
   const seed = demoSeed(ctx.fixture.url)
   await ctx.fixture.switches(seed.switches)
   await ctx.fixture.setRecords(seed.records)
@@ -90,13 +90,8 @@ async function checkPage(ctx, { name, path }, [width, height], theme, part) {
   await settled(page)
   const folder = `${width}x${height}-${theme}`
   await shot(page, folder, slug(path))
-  const problems = []
-  if (part === 'page') {
-    problems.push(...(await tableProblems(page, KEY_COLUMN[path])), ...(await inputProblems(page)))
-    assert.deepEqual(problems, [], `${name} (${path}) at ${width}x${height}, ${theme}`)
-    return
-  }
-
+  // The page as drawn first, then its dialogs: one sign-in serves both.
+  const problems = [...(await tableProblems(page, KEY_COLUMN[path])), ...(await inputProblems(page))]
   const add = page.locator('.app-views .cl-crud .cl-row button:has-text("新增"):visible').first()
   if (await add.count()) problems.push(...(await measureDialog(page, `${name}: the add dialog`, () => add.click(), folder, slug(path) + '-add')))
   const edit = page.locator('.app-views .cl-crud .el-table__body-wrapper .el-table__row button:has-text("编辑"):visible').first()
@@ -108,12 +103,10 @@ async function checkPage(ctx, { name, path }, [width, height], theme, part) {
 
 export const tests = SIZES.flatMap((size) =>
   THEMES.flatMap((theme) =>
-    demoPages().flatMap((p) =>
-      ['page', 'dialogs'].map((part) => ({
-        name: `${size.join('x')} ${theme}: ${p.name} (${p.path}), ${part}`,
-        run: (ctx) => checkPage(ctx, p, size, theme, part),
-      })),
-    ),
+    demoPages().map((p) => ({
+      name: `${size.join('x')} ${theme}: ${p.name} (${p.path}), page and dialogs`,
+      run: (ctx) => checkPage(ctx, p, size, theme),
+    })),
   ),
 )
 
