@@ -1,7 +1,12 @@
+/// <reference types="store" />
 // Every console value in local storage goes through here: kept as JSON text, with an optional
 // expiry time under "<key>_deadtime" (milliseconds since the epoch). Local storage is reached only
-// through store.js, for reading and writing alike.
-import store from 'store'
+// through store.js, for reading and writing alike: its engine with the page's local storage alone,
+// so a value is never quietly kept in a session or cookie store that the other windows do not see.
+import engine from 'store/src/store-engine'
+import localArea from 'store/storages/localStorage'
+
+const store = engine.createStore([localArea], [])
 
 export const suffix = '_deadtime'
 
