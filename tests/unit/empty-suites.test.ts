@@ -90,7 +90,7 @@ describe('the X11 tests', () => {
 
   it('check fails under Python optimisation, which drops assert statements', () => {
     const code = 'from zshell import check\ncheck(1 + 1 == 2, "sum")\ncheck(1 + 1 == 3, "one and one make three")\nprint("ok")'
-    for (const env of [{}, { PYTHONOPTIMIZE: '1' }]) {
+    for (const env of [{}, { PYTHONOPTIMIZE: '1' }] as Record<string, string>[]) {
       const r = run(lib, ['python3', '-c', code], env)
       expect(r.status, r.out).toBe(1)
       expect(r.out).toContain('AssertionError: one and one make three')
