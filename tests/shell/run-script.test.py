@@ -31,7 +31,7 @@ def start(tmp):
     return proc, display, look
 
 
-def check(ending):
+def run_until_ended(ending):
     with tempfile.TemporaryDirectory() as tmp:
         proc, display, look = start(tmp)
         try:
@@ -62,7 +62,7 @@ def check(ending):
 
 
 # The program ends (as after the tray's quit): the display goes with it.
-check(lambda proc, pid: os.kill(pid, signal.SIGTERM))
+run_until_ended(lambda proc, pid: os.kill(pid, signal.SIGTERM))
 # Ctrl-C in the terminal.
-check(lambda proc, pid: os.killpg(proc.pid, signal.SIGINT))
+run_until_ended(lambda proc, pid: os.killpg(proc.pid, signal.SIGINT))
 print("ok")
