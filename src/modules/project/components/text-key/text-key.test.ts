@@ -6,7 +6,8 @@ import LazySelect from '../lazy-select/index.vue'
 describe('the key cell of a text', () => {
   const cell = () => {
     const row: Record<string, any> = { id: 1, name: 'title', status: 100, level: 10 }
-    const w = mount(TextKey, { props: { row } })
+    // The widget library is not installed here: its select and icon are stubs, the cell's own logic is what is tried.
+    const w = mount(TextKey, { props: { row }, global: { stubs: { 'el-select': true, 'el-option': true, 'el-icon': true } } })
     const [status, level] = w.findAllComponents(LazySelect)
     return { row, status, level }
   }

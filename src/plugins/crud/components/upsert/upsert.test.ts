@@ -240,7 +240,7 @@ describe('cl-upsert', () => {
       const items = [
         { label: '名称', prop: 'name', component: { name: 'el-input' } },
         { label: '标签', prop: 'tags', value: ['a'], hook: 'split', component: { name: 'el-input' } },
-        { label: '开关', prop: 'on', value: true, hook: 'boolean', component: { name: 'el-input' } },
+        { label: '开关', prop: 'on', value: true, hook: 'boolean', component: { name: 'el-switch' } },
       ]
       const w = mountWithCrud(upsertPage(service, { items }))
       ;(w.vm as any).Crud.rowEdit({ id: 5 })
