@@ -252,10 +252,17 @@ tests.push(
       // The groups out of the strip are in its "more" list; each of the seven is reachable.
       const inStrip = await page.locator('.a-menu > .a-menu__item').allTextContents()
       await page.locator('.a-menu__more').click()
-      const inMore = await page.locator('.el-dropdown-menu:visible .el-dropdown-menu__item').allTextContents()
-      assert.deepEqual([...inStrip, ...inMore].map((s) => s.trim()).sort(), ['会员管理', '工作台', '工具与示例', '消息中心', '监控中心', '系统管理', '项目管理'].sort())
-      await page.locator('.el-dropdown-menu:visible .el-dropdown-menu__item', { hasText: '工作台' }).click()
-      await waitFor(() => page.evaluate(() => location.pathname === '/dashboard'), { what: 'the workbench' })
+      const moreItems = page.locator('.el-dropdown-menu:visible .el-dropdown-menu__item')
+      await moreItems.first().waitFor()
+      const inMore = (await moreItems.allTextContents()).map((s) => s.trim())
+      assert.deepEqual([...inStrip.map((s) => s.trim()), ...inMore].sort(), ['会员管理', '工作台', '工具与示例', '消息中心', '监控中心', '系统管理', '项目管理'].sort())
+      // The workbench, from wherever the widths put it.
+      if (inMore.includes('工作台')) await moreItems.filter({ hasText: '工作台' }).click()
+      else {
+        await page.locator('.a-menu__more').click()
+        await moreItems.first().waitFor({ state: 'hidden' })
+        await page.locator('.a-menu > .a-menu__item', { hasText: '工作台' }).click()
+      }
       await waitFor(async () => (await page.locator('.b-menu .el-menu-item').allTextContents()).map((s) => s.trim()).join() === '工作台', { what: 'the workbench in the side menu' })
       assert.equal((await page.locator('.a-menu__item.is-active').textContent()).trim(), '工作台')
     },
